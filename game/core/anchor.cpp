@@ -1,0 +1,1 @@
+namespace arena_game_anchor { int anchor = 0; }

@@ -1,0 +1,1 @@
+namespace arena_scenes_anchor { int anchor = 0; }
