@@ -1,0 +1,112 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds the asan preset and runs every test under AddressSanitizer and
+# UndefinedBehaviorSanitizer, then builds the suites whose code runs threads under ThreadSanitizer
+# and runs them directly. Exits non-zero on any failure; the last line is the tally.
+set -uo pipefail
+cd "$(dirname "${BASH_SOURCE[0]}")/.." || exit 1
+
+# The suites with service threads or the game-thread dispatcher; the rest are single-threaded and
+# gain nothing from a second sanitizer build.
+tsan_suites=(test_engine_core test_engine_ads test_engine_online test_engine_net test_engine_analytics)
+
+jobs=$(nproc)
+export ASAN_OPTIONS="halt_on_error=1:print_stacktrace=1${ASAN_OPTIONS:+:$ASAN_OPTIONS}"
+export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1${UBSAN_OPTIONS:+:$UBSAN_OPTIONS}"
+export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1${TSAN_OPTIONS:+:$TSAN_OPTIONS}"
+
+logs=build/test-logs
+passed=0
+failed=0
+notes=()
+
+fail() {
+    notes+=("$1")
+    failed=$((failed + 1))
+}
+
+bash scripts/setup.sh || { echo "test: setup failed"; echo "total: 0 passed, 1 failed"; exit 1; }
+rm -rf "$logs" && mkdir -p "$logs"
+
+# --- asan: the whole tree, every registered test -------------------------------------------------
+echo "== asan: build"
+if cmake --preset asan && cmake --build --preset asan -j"$jobs"; then
+    echo "== asan: ctest"
+    ctest --preset asan -j"$jobs" --output-on-failure 2>&1 | tee "$logs/asan-ctest.log"
+    rc=${PIPESTATUS[0]}
+    line=$(grep -E '[0-9]+ tests? failed out of [0-9]+' "$logs/asan-ctest.log" | tail -n1)
+    if [[ $line =~ ([0-9]+)\ tests?\ failed\ out\ of\ ([0-9]+) ]]; then
+        f=${BASH_REMATCH[1]}
+        t=${BASH_REMATCH[2]}
+        passed=$((passed + t - f))
+        failed=$((failed + f))
+        [[ $f -eq 0 ]] || notes+=("asan: $f of $t tests failed")
+    fi
+    if [[ $rc -ne 0 && ! $line =~ [1-9][0-9]*\ tests?\ failed ]]; then
+        fail "asan: ctest exited $rc"
+    fi
+else
+    fail "asan: build failed"
+fi
+
+# --- tsan: only the threaded suites, run as plain gtest binaries ---------------------------------
+# gcc's ThreadSanitizer cannot map its shadow memory on kernels with high mmap randomisation;
+# running without address randomisation sidesteps that where the kernel allows it.
+no_aslr=()
+if setarch "$(uname -m)" -R true 2>/dev/null; then
+    no_aslr=(setarch "$(uname -m)" -R)
+fi
+
+echo "== tsan: configure"
+if cmake --preset tsan; then
+    mapfile -t known < <(ninja -C build/tsan -t targets all 2>/dev/null | cut -d: -f1)
+    targets=()
+    for s in "${tsan_suites[@]}"; do
+        for k in "${known[@]}"; do
+            if [[ $k == "$s" ]]; then targets+=("$s"); break; fi
+        done
+    done
+    if [[ ${#targets[@]} -eq 0 ]]; then
+        echo "== tsan: no threaded suites in the tree yet"
+    else
+        echo "== tsan: build ${targets[*]}"
+        if cmake --build --preset tsan -j"$jobs" --target "${targets[@]}"; then
+            pids=()
+            for s in "${targets[@]}"; do
+                timeout 900 "${no_aslr[@]}" "build/tsan/bin/$s" >"$logs/tsan-$s.log" 2>&1 &
+                pids+=($!)
+            done
+            for i in "${!targets[@]}"; do
+                s=${targets[$i]}
+                wait "${pids[$i]}"
+                rc=$?
+                log=$logs/tsan-$s.log
+                p=$(sed -nE 's/^\[  PASSED  \] ([0-9]+) tests?\..*/\1/p' "$log" | tail -n1)
+                f=$(sed -nE 's/^\[  FAILED  \] ([0-9]+) tests?, listed below.*/\1/p' "$log" | tail -n1)
+                p=${p:-0}
+                f=${f:-0}
+                passed=$((passed + p))
+                failed=$((failed + f))
+                if [[ $rc -eq 0 ]]; then
+                    echo "== tsan: $s: $p passed"
+                else
+                    echo "== tsan: $s: exit $rc, $p passed, $f failed; output:"
+                    cat "$log"
+                    if [[ $f -eq 0 ]]; then
+                        fail "tsan: $s exited $rc"
+                    else
+                        notes+=("tsan: $s: $f tests failed")
+                    fi
+                fi
+            done
+        else
+            fail "tsan: build failed"
+        fi
+    fi
+else
+    fail "tsan: configure failed"
+fi
+
+echo
+for n in "${notes[@]}"; do echo "test: $n"; done
+echo "total: $passed passed, $failed failed"
+[[ $failed -eq 0 && ${#notes[@]} -eq 0 ]]
