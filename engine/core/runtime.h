@@ -1,0 +1,258 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/app.h"
+#include "engine/core/dispatcher.h"
+#include "engine/core/object.h"
+#include "engine/core/prefab.h"
+#include "engine/core/random.h"
+#include "engine/core/routine.h"
+#include "engine/core/scene.h"
+#include "engine/core/script.h"
+
+namespace engine {
+
+struct RuntimeSettings {
+    uint64_t seed = 0x5EEDu;
+    // Where the save store lives; empty means the user's data directory.
+    std::filesystem::path save_dir;
+    Platform platform = Platform::Desktop;
+};
+
+// Points in the frame where engine modules do their work.
+enum class Phase {
+    FixedStep,     // after each fixed_update pass: physics step, trigger and contact hooks
+    Input,         // the input snapshot of the frame
+    Tweens,        // after routines and delayed calls
+    Animation,     // after tweens
+    AfterLate,     // after late_update (camera rigs)
+    FrameEnd,      // after deferred destruction
+    Count
+};
+
+namespace detail {
+std::size_t next_slot_index();
+template <class T>
+std::size_t slot_index() {
+    static const std::size_t index = next_slot_index();
+    return index;
+}
+struct SlotBase {
+    virtual ~SlotBase() = default;
+};
+template <class T>
+struct Slot : SlotBase {
+    template <class... A>
+    explicit Slot(A&&... args) : value(std::forward<A>(args)...) {}
+    T value;
+};
+}  // namespace detail
+
+// One launch of the game: objects, scenes, clocks, the frame loop and everything a launch
+// owns, class-level state of game classes included. A new Runtime is a new launch.
+class Runtime {
+public:
+    explicit Runtime(RuntimeSettings settings = {});
+    ~Runtime();
+    Runtime(const Runtime&) = delete;
+    Runtime& operator=(const Runtime&) = delete;
+
+    // The Runtime being stepped or, outside a step, the newest one alive.
+    static Runtime& current();
+    static Runtime* current_or_null();
+
+    const RuntimeSettings& settings() const { return settings_; }
+
+    // One frame of dt real seconds, in the engine's fixed phase order.
+    void step(double dt);
+    // Convenience for tests and tools: frames of equal length.
+    void run_frames(int frames, double dt = 1.0 / 60.0);
+    void run_for(double seconds, double dt = 1.0 / 60.0);
+
+    // Clocks.
+    double time() const { return time_; }
+    double unscaled_time() const { return unscaled_time_; }
+    float delta_time() const { return static_cast<float>(in_fixed_ ? fixed_delta_ : delta_); }
+    float unscaled_delta_time() const { return static_cast<float>(unscaled_delta_); }
+    float smooth_delta_time() const { return static_cast<float>(smooth_delta_); }
+    float fixed_delta_time() const { return static_cast<float>(fixed_delta_); }
+    float time_scale() const { return time_scale_; }
+    void set_time_scale(float scale);
+    uint64_t frame_count() const { return frame_; }
+    bool in_fixed_step() const { return in_fixed_; }
+
+    // Objects.
+    Object& create_object(std::string name, Object* parent = nullptr);
+    Object& instantiate(const Prefab& prefab, Object* parent = nullptr);
+    Object& instantiate(const Prefab& prefab, const Vec3& position, const Quat& rotation, Object* parent = nullptr);
+    // Deferred to the end of the frame, or to a delay in game seconds. Children go too.
+    void destroy(Object& object, double delay = 0.0);
+    void destroy(Component& component, double delay = 0.0);
+    // Destroys at once; for teardown paths and tests.
+    void destroy_now(Object& object);
+
+    // Components of type T (or derived) on objects active in hierarchy, in creation order,
+    // whatever their enabled flag.
+    template <class T>
+    T* find_first() const {
+        for (Component* c : components_)
+            if (c && !c->destroying_ && c->object_->active_in_hierarchy())
+                if (auto* t = dynamic_cast<T*>(c)) return t;
+        return nullptr;
+    }
+    template <class T>
+    std::vector<T*> find_all() const {
+        std::vector<T*> out;
+        for (Component* c : components_)
+            if (c && !c->destroying_ && c->object_->active_in_hierarchy())
+                if (auto* t = dynamic_cast<T*>(c)) out.push_back(t);
+        return out;
+    }
+    Object* find_with_tag(std::string_view tag) const;
+    std::vector<Object*> find_all_with_tag(std::string_view tag) const;
+    Object* find_object(std::string_view name) const;
+    std::size_t object_count() const;
+
+    SceneManager& scenes() { return scenes_; }
+    Application& app() { return app_; }
+    Dispatcher& dispatcher() { return dispatcher_; }
+    Random& random() { return random_; }
+    RoutineScheduler& routines() { return routines_; }
+
+    // Class-level (static) values of game classes, one per type per launch.
+    template <class T>
+    T& class_state() {
+        const std::size_t i = detail::slot_index<T>();
+        if (i >= states_.size()) states_.resize(i + 1);
+        if (!states_[i]) states_[i] = std::make_unique<detail::Slot<T>>();
+        return static_cast<detail::Slot<T>*>(states_[i].get())->value;
+    }
+    // Engine module systems (physics world, tween runner, ...), made on first use with
+    // T(Runtime&) and torn down after every object.
+    template <class T>
+    T& system() {
+        const std::size_t i = detail::slot_index<T>();
+        if (i >= systems_.size()) systems_.resize(i + 1);
+        if (!systems_[i]) {
+            systems_[i] = std::make_unique<detail::Slot<T>>(*this);
+            system_order_.push_back(i);
+        }
+        return static_cast<detail::Slot<T>*>(systems_[i].get())->value;
+    }
+    template <class T>
+    T* find_system() const {
+        const std::size_t i = detail::slot_index<T>();
+        if (i >= systems_.size() || !systems_[i]) return nullptr;
+        return &static_cast<detail::Slot<T>*>(systems_[i].get())->value;
+    }
+    // Engine modules hook into the frame here; hooks of a phase run in the order added.
+    void add_phase_hook(Phase phase, std::function<void()> hook);
+
+    // Runs the scripts' hook on every script of active objects (physics, pointer, app events).
+    template <class Fn>
+    void for_each_active_script(Fn&& fn) {
+        for (std::size_t i = 0; i < scripts_.size(); ++i) {
+            Script* s = scripts_[i];
+            if (s && !s->destroying_ && s->active_and_enabled()) fn(*s);
+        }
+    }
+
+    // Scene building: objects made between begin and end get their awake and on_enable once
+    // the outermost batch ends, in creation order.
+    void begin_batch();
+    void end_batch();
+    int building_scene() const { return building_scene_; }
+    void set_building_scene(int handle) { building_scene_ = handle; }
+    // Destroys every root object whose scene is not keep-alive (scene replacement).
+    void destroy_scene_objects();
+
+    // Component lifecycle, used by Object and Component.
+    void register_component(Component& component);
+    void refresh(Component& component);
+    void refresh_hierarchy(Object& object);
+    void unregister_object(Object& object);
+
+    // Delayed calls.
+    void schedule_invoke(Component& owner, std::string_view name, double delay, double rate);
+    void cancel_invokes(const Component& owner, std::string_view name, bool all);
+    bool has_invoke(const Component& owner, std::string_view name, bool any) const;
+
+private:
+    struct Invoke {
+        OwnerToken owner_token;
+        Component* owner;
+        std::string name;
+        double due;
+        double rate;
+        uint64_t seq;
+        uint64_t frame;
+        bool cancelled = false;
+    };
+    struct TimedDestroy {
+        Ref<Object> object;
+        Ref<Component> component;
+        double due;
+    };
+
+    void run_starts();
+    void run_fixed();
+    void run_updates();
+    void run_late_updates();
+    void run_invokes();
+    void run_phase(Phase phase);
+    void process_destroys();
+    void destroy_component_now(Component& component);
+    void destroy_tree(Object& object);
+    void compact();
+
+    RuntimeSettings settings_;
+    Runtime* previous_current_ = nullptr;
+
+    double time_ = 0.0;
+    double unscaled_time_ = 0.0;
+    double delta_ = 0.0;
+    double unscaled_delta_ = 0.0;
+    double smooth_delta_ = 0.0;
+    double fixed_delta_ = 0.02;
+    double fixed_accumulator_ = 0.0;
+    float time_scale_ = 1.0f;
+    uint64_t frame_ = 0;
+    bool in_fixed_ = false;
+
+    uint64_t next_object_id_ = 1;
+    uint64_t next_component_seq_ = 1;
+    uint64_t next_invoke_seq_ = 1;
+    int batch_depth_ = 0;
+    std::size_t batch_first_object_ = 0;
+    int building_scene_ = 0;
+
+    std::vector<std::unique_ptr<Object>> objects_;
+    std::vector<Component*> components_;
+    std::vector<Script*> scripts_;
+    std::vector<Ref<Component>> start_queue_;
+    std::vector<Invoke> invokes_;
+    std::vector<Ref<Object>> pending_destroy_;
+    std::vector<Ref<Component>> pending_component_destroy_;
+    std::vector<TimedDestroy> timed_destroy_;
+    bool needs_compact_ = false;
+
+    std::vector<std::function<void()>> phase_hooks_[static_cast<int>(Phase::Count)];
+    std::vector<std::unique_ptr<detail::SlotBase>> states_;
+    std::vector<std::unique_ptr<detail::SlotBase>> systems_;
+    std::vector<std::size_t> system_order_;
+
+    Dispatcher dispatcher_;
+    Random random_;
+    Application app_;
+    RoutineScheduler routines_;
+    SceneManager scenes_;
+};
+
+}  // namespace engine
