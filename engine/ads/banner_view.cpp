@@ -1,0 +1,7 @@
+#include "engine/ads/banner_view.h"
+
+namespace engine {
+
+BannerView::~BannerView() = default;
+
+}  // namespace engine
