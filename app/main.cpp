@@ -1,1 +1,131 @@
-int main() { return 0; }
+// arena: the command-line runner. Builds a Runtime, registers every game's scenes, loads the
+// chosen game's first scene and steps it.
+
+#include <CLI/CLI.hpp>
+#include <fmt/format.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdint>
+#include <iostream>
+#include <optional>
+#include <string>
+#include <thread>
+
+#include "engine/core/log.h"
+#include "engine/core/runtime.h"
+#include "scenes/catalog.h"
+
+namespace {
+
+struct PlayOptions {
+    std::string game;
+    double seconds = 10.0;
+    uint64_t seed = 0x5EEDu;
+    std::string save_dir;
+    bool quiet = false;
+    bool realtime = false;
+};
+
+// Counts log lines by level for the summary, whatever the console shows.
+class LogCounter {
+public:
+    std::size_t warnings() const { return capture_.texts(engine::LogLevel::Warning).size(); }
+    std::size_t errors() const { return capture_.texts(engine::LogLevel::Error).size(); }
+    std::size_t lines() const { return capture_.lines().size(); }
+
+private:
+    engine::LogCapture capture_;
+};
+
+int play(const PlayOptions& options) {
+    const scenes::GameEntry* game =
+        options.game.empty() ? &scenes::default_game() : scenes::find_game(options.game);
+    if (!game) {
+        std::string known;
+        for (const auto& g : scenes::games()) known += (known.empty() ? "" : ", ") + g.name;
+        std::cerr << fmt::format("arena: unknown game '{}' (known games: {})\n", options.game, known);
+        return 2;
+    }
+    if (!(options.seconds > 0.0) || !std::isfinite(options.seconds)) {
+        std::cerr << "arena: --seconds must be a positive number\n";
+        return 2;
+    }
+
+    engine::log::set_console(!options.quiet);
+    LogCounter counter;
+
+    engine::RuntimeSettings settings;
+    settings.seed = options.seed;
+    settings.save_dir = options.save_dir;
+    engine::Runtime runtime(settings);
+    scenes::register_all(runtime);
+    if (!runtime.scenes().load(game->first_scene)) return 1;
+
+    constexpr double kStep = 1.0 / 60.0;
+    const auto frames = static_cast<uint64_t>(std::ceil(options.seconds / kStep - 1e-9));
+    const auto wall_start = std::chrono::steady_clock::now();
+    double next_progress = 10.0;
+    for (uint64_t f = 0; f < frames && !runtime.app().quit_requested(); ++f) {
+        runtime.step(kStep);
+        if (options.realtime) {
+            const auto due = wall_start + std::chrono::duration<double>(static_cast<double>(f + 1) * kStep);
+            std::this_thread::sleep_until(due);
+        }
+        if (runtime.unscaled_time() + 1e-9 >= next_progress) {
+            std::cout << fmt::format("[progress] {:.1f}s of {:.1f}s, frame {}, {} objects, scene '{}'\n",
+                                     runtime.unscaled_time(), options.seconds, runtime.frame_count(),
+                                     runtime.object_count(), runtime.scenes().active_name())
+                      << std::flush;
+            next_progress += 10.0;
+        }
+    }
+    const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wall_start).count();
+    std::cout << fmt::format(
+        "[summary] game '{}', scene '{}': {} frames, {:.2f}s game time, {:.2f}s real time played in {:.3f}s wall "
+        "time; {} objects alive; {} log lines ({} warnings, {} errors)\n",
+        game->name, runtime.scenes().active_name(), runtime.frame_count(), runtime.time(), runtime.unscaled_time(),
+        wall, runtime.object_count(), counter.lines(), counter.warnings(), counter.errors());
+    return 0;
+}
+
+int list_scenes() {
+    engine::log::set_console(false);
+    engine::Runtime runtime;
+    scenes::register_all(runtime);
+    for (const auto& game : scenes::games()) {
+        std::cout << fmt::format("{}: {} (starts in '{}')\n", game.name, game.summary, game.first_scene);
+        for (const auto& scene : game.scenes) std::cout << "  " << scene << "\n";
+    }
+    const auto registered = runtime.scenes().scene_names();
+    std::cout << fmt::format("{} scenes registered\n", registered.size());
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    CLI::App app{"arena: plays the games of this code base headless, on the engine layer"};
+    app.require_subcommand(1);
+
+    PlayOptions options;
+    auto* play_cmd = app.add_subcommand("play", "play a game headless and print its log and a summary");
+    play_cmd->add_option("--game", options.game, "game to play (default: " + scenes::default_game().name + ")");
+    play_cmd->add_option("--seconds", options.seconds, "seconds of play (default 10)");
+    play_cmd->add_option("--seed", options.seed, "seed of the random source");
+    play_cmd->add_option("--save-dir", options.save_dir, "directory of the save store");
+    play_cmd->add_flag("--quiet", options.quiet, "print only progress and the summary");
+    play_cmd->add_flag("--realtime", options.realtime, "step at wall-clock pace instead of as fast as possible");
+
+    auto* scenes_cmd = app.add_subcommand("scenes", "list the games and their registered scenes");
+
+    CLI11_PARSE(app, argc, argv);
+    try {
+        if (*play_cmd) return play(options);
+        if (*scenes_cmd) return list_scenes();
+    } catch (const std::exception& e) {
+        std::cerr << "arena: " << e.what() << "\n";
+        return 1;
+    }
+    return 0;
+}

@@ -1,1 +1,0 @@
-namespace arena_game_anchor { int anchor = 0; }

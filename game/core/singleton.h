@@ -1,0 +1,36 @@
+#pragma once
+
+#include <string>
+
+#include "engine/core/errors.h"
+#include "engine/core/ref.h"
+#include "engine/core/runtime.h"
+#include "engine/core/type_name.h"
+
+// Base of every manager: one lazily found scene instance per manager type. The cache lives in
+// the launch (a new Runtime starts empty) and empties itself when its object is destroyed.
+template <class T>
+class Singleton : public engine::Script {
+public:
+    static T& Instance() {
+        engine::Ref<T>& reference = Reference();
+        if (!reference) reference = engine::Runtime::current().find_first<T>();
+        if (!reference)
+            throw engine::MissingReferenceError("The singleton reference to a " + engine::short_type_name<T>() +
+                                                " does not found!");
+        return *reference;
+    }
+
+    static bool HasReference() {
+        engine::Ref<T>& reference = Reference();
+        if (reference) return true;
+        reference = engine::Runtime::current().find_first<T>();
+        return static_cast<bool>(reference);
+    }
+
+protected:
+    struct Slot {
+        engine::Ref<T> reference;
+    };
+    static engine::Ref<T>& Reference() { return engine::Runtime::current().class_state<Slot>().reference; }
+};

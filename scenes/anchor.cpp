@@ -1,1 +1,0 @@
-namespace arena_scenes_anchor { int anchor = 0; }

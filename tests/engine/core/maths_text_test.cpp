@@ -1,0 +1,118 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+#include "engine/core/maths.h"
+#include "engine/core/random.h"
+#include "engine/core/runtime.h"
+#include "engine/core/text.h"
+#include "engine/core/type_name.h"
+
+using namespace engine;
+
+namespace outer::inner {
+struct Named {};
+}  // namespace outer::inner
+
+TEST(Maths, RoundHalfToEvenSaturating) {
+    struct Case {
+        float in;
+        int32_t out;
+    };
+    const Case cases[] = {{0.5f, 0},
+                          {1.5f, 2},
+                          {2.5f, 2},
+                          {-0.5f, 0},
+                          {-1.5f, -2},
+                          {2.4999998f, 2},
+                          {std::numeric_limits<float>::quiet_NaN(), 0},
+                          {std::numeric_limits<float>::infinity(), std::numeric_limits<int32_t>::max()},
+                          {-3e10f, std::numeric_limits<int32_t>::min()}};
+    for (const auto& c : cases) EXPECT_EQ(maths::round_to_int(c.in), c.out) << c.in;
+    EXPECT_EQ(maths::saturating_add(std::numeric_limits<int32_t>::max(), 1), std::numeric_limits<int32_t>::max());
+}
+
+TEST(Maths, EulerReadBackAndLookRotation) {
+    const Vec3 in{30.0f, 200.0f, 350.0f};
+    const Vec3 out = maths::to_euler(maths::euler(in));
+    EXPECT_NEAR(out.x, 30.0f, 1e-3f);
+    EXPECT_NEAR(out.y, 200.0f, 1e-3f);
+    EXPECT_NEAR(out.z, 350.0f, 1e-3f);
+    // Yaw 90 turns forward (+Z) to +X.
+    const Vec3 f = maths::euler(0, 90, 0) * maths::kForward;
+    EXPECT_NEAR(f.x, 1.0f, 1e-5f);
+    EXPECT_NEAR(f.z, 0.0f, 1e-5f);
+    const Quat q = maths::look_rotation(Vec3{1, 0, 1});
+    const Vec3 fwd = q * maths::kForward;
+    EXPECT_NEAR(fwd.x, std::sqrt(0.5f), 1e-5f);
+    EXPECT_EQ(maths::look_rotation(Vec3{0.0f}), maths::kIdentity);
+    EXPECT_NEAR(maths::angle(maths::rotate_towards(maths::kIdentity, maths::euler(0, 90, 0), 30.0f),
+                             maths::kIdentity),
+                30.0f, 1e-3f);
+}
+
+TEST(Maths, SmallHelpers) {
+    EXPECT_FLOAT_EQ(maths::move_towards(0.0f, 10.0f, 3.0f), 3.0f);
+    EXPECT_FLOAT_EQ(maths::move_towards(9.0f, 10.0f, 3.0f), 10.0f);
+    EXPECT_TRUE(maths::approximately(1.0f, 1.0f + 1e-7f));
+    EXPECT_FALSE(maths::approximately(1.0f, 1.001f));
+    EXPECT_FLOAT_EQ(maths::lerp_angle(350.0f, 10.0f, 0.5f), 360.0f);
+    EXPECT_EQ(maths::normalize_safe(Vec3{1e-6f, 0, 0}), Vec3{0.0f});
+    float vel = 0.0f;
+    EXPECT_FLOAT_EQ(maths::smooth_damp(1.0f, 2.0f, vel, 0.0f, 0.0f), 1.0f) << "a paused frame moves nothing";
+    for (float x : {0.0f, 0.3f, 17.7f, -4.2f}) {
+        const float n = maths::perlin_noise(x, x * 0.5f);
+        EXPECT_GE(n, 0.0f);
+        EXPECT_LE(n, 1.0f);
+    }
+    EXPECT_FLOAT_EQ(maths::perlin_noise(std::numeric_limits<float>::infinity(), 0.0f), 0.5f);
+}
+
+TEST(Random, RangesAndSeeds) {
+    Random a(42), b(42);
+    for (int i = 0; i < 1000; ++i) {
+        const float f = a.range(2.0f, 3.0f);
+        EXPECT_GE(f, 2.0f);
+        EXPECT_LE(f, 3.0f);
+        const int32_t n = a.range(0, 3);
+        EXPECT_GE(n, 0);
+        EXPECT_LT(n, 3);
+        EXPECT_LE(glm::length(a.inside_unit_sphere()), 1.0f);
+    }
+    EXPECT_EQ(b.range(5, 5), 5);
+    Random c(42), d(42);
+    for (int i = 0; i < 10; ++i) EXPECT_EQ(c.next_u64(), d.next_u64());
+}
+
+TEST(Text, FloatAndNumberForms) {
+    EXPECT_EQ(text::float_text(87.5f), "87.5");
+    EXPECT_EQ(text::float_text(100.0f), "100");
+    EXPECT_EQ(text::float_text(-0.5f), "-0.5");
+    EXPECT_EQ(text::fixed(2.25, 1), "2.2");
+    EXPECT_EQ(text::zero_pad(5, 2), "05");
+    EXPECT_EQ(text::first_digit_run("Level_12b3"), std::optional<std::string>("12"));
+    EXPECT_EQ(text::first_digit_run("none"), std::nullopt);
+    EXPECT_EQ(text::parse_int32("2147483648"), std::nullopt);
+    EXPECT_EQ(text::parse_int32("-12"), std::optional<int32_t>(-12));
+    EXPECT_EQ(text::parse_int32("12x"), std::nullopt);
+    EXPECT_EQ(short_type_name<outer::inner::Named>(), "Named");
+}
+
+TEST(Transforms, ParentKeepsWorldPlacementAndChildrenKeepOrder) {
+    Runtime rt;
+    Object& parent = rt.create_object("p");
+    parent.transform().set_position(Vec3{10, 0, 0});
+    parent.transform().set_rotation(maths::euler(0, 90, 0));
+    Object& child = rt.create_object("c");
+    child.transform().set_position(Vec3{10, 0, 5});
+    child.set_parent(&parent);
+    EXPECT_NEAR(glm::distance(child.transform().position(), Vec3(10, 0, 5)), 0.0f, 1e-4f);
+    EXPECT_NEAR(child.transform().local_position().x, -5.0f, 1e-4f);
+    Object& second = rt.create_object("second", &parent);
+    EXPECT_EQ(parent.children(), (std::vector<Object*>{&child, &second}));
+    second.set_as_first_sibling();
+    EXPECT_EQ(parent.child(0), &second);
+    child.set_parent(nullptr, false);
+    EXPECT_NEAR(child.transform().position().x, -5.0f, 1e-4f);
+}
