@@ -103,6 +103,7 @@ void Runtime::step(double dt) {
     // 6. Start, then update.
     run_starts();
     run_updates();
+    run_phase(Phase::Navigation);
     // 7. Routines, then delayed calls.
     routines_.tick();
     run_invokes();
@@ -270,18 +271,21 @@ void Runtime::refresh(Component& c) {
 
 void Runtime::refresh_hierarchy(Object& o) {
     if (batch_depth_ > 0) return;
-    // Hooks may add or remove components and children; walk copies.
-    std::vector<Component*> comps;
-    comps.reserve(o.components_.size());
-    for (auto& c : o.components_) comps.push_back(c.get());
-    const Ref<Object> self(&o);
-    for (Component* c : comps) {
-        if (!self) return;
-        refresh(*c);
+    // Hooks may add components (appended, so indices hold) and move children; the children are
+    // walked from a snapshot kept on a shared scratch stack, so activation allocates nothing.
+    // Objects are never freed inside a frame, so alive() is safe to ask after any hook.
+    for (std::size_t i = 0; i < o.components_.size(); ++i) {
+        if (!o.alive()) return;
+        refresh(*o.components_[i]);
     }
-    const std::vector<Object*> kids = o.children_;
-    for (Object* k : kids)
-        if (self && k->parent_ == &o) refresh_hierarchy(*k);
+    const std::size_t base = hierarchy_scratch_.size();
+    hierarchy_scratch_.insert(hierarchy_scratch_.end(), o.children_.begin(), o.children_.end());
+    const std::size_t end = hierarchy_scratch_.size();
+    for (std::size_t i = base; i < end; ++i) {
+        Object* k = hierarchy_scratch_[i];
+        if (o.alive() && k->alive() && k->parent_ == &o) refresh_hierarchy(*k);
+    }
+    hierarchy_scratch_.resize(base);
 }
 
 void Runtime::destroy(Object& object, double delay) {

@@ -34,6 +34,7 @@ enum class Phase {
     Animation,     // after tweens
     AfterLate,     // after late_update (camera rigs)
     FrameEnd,      // after deferred destruction
+    Navigation,    // after update, before routines: agents move toward what scripts just asked for
     Count
 };
 
@@ -237,6 +238,7 @@ private:
     std::vector<Component*> components_;
     std::vector<Script*> scripts_;
     std::vector<Ref<Component>> start_queue_;
+    std::vector<Object*> hierarchy_scratch_;
     std::vector<Invoke> invokes_;
     std::vector<Ref<Object>> pending_destroy_;
     std::vector<Ref<Component>> pending_component_destroy_;

@@ -35,9 +35,35 @@ Mat4 Transform::local_to_world() const {
 
 Mat4 Transform::world_to_local() const { return glm::inverse(local_to_world()); }
 
+namespace {
+
+// World placement as position, rotation and scale, composed down from the root. Cheaper than
+// matrices for the common questions; non-uniform scale under rotation is treated per axis.
+struct WorldPose {
+    Vec3 position{0.0f};
+    Quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
+    Vec3 scale{1.0f};
+};
+
+WorldPose world_pose(const Transform& t) {
+    const Transform* p = t.parent();
+    if (!p) return {t.local_position(), t.local_rotation(), t.local_scale()};
+    const WorldPose up = world_pose(*p);
+    return {up.position + up.rotation * (up.scale * t.local_position()), glm::normalize(up.rotation * t.local_rotation()),
+            up.scale * t.local_scale()};
+}
+
+Vec3 divide_safe(const Vec3& v, const Vec3& s) {
+    return {s.x != 0.0f ? v.x / s.x : 0.0f, s.y != 0.0f ? v.y / s.y : 0.0f, s.z != 0.0f ? v.z / s.z : 0.0f};
+}
+
+}  // namespace
+
 Vec3 Transform::position() const {
-    if (const Transform* p = parent()) return p->transform_point(local_position_);
-    return local_position_;
+    const Transform* p = parent();
+    if (!p) return local_position_;
+    const WorldPose up = world_pose(*p);
+    return up.position + up.rotation * (up.scale * local_position_);
 }
 
 Quat Transform::rotation() const {
@@ -51,10 +77,13 @@ Vec3 Transform::lossy_scale() const {
 }
 
 void Transform::set_position(const Vec3& p) {
-    if (const Transform* parent_t = parent())
-        set_local_position(parent_t->inverse_transform_point(p));
-    else
+    const Transform* parent_t = parent();
+    if (!parent_t) {
         set_local_position(p);
+        return;
+    }
+    const WorldPose up = world_pose(*parent_t);
+    set_local_position(divide_safe(glm::inverse(up.rotation) * (p - up.position), up.scale));
 }
 
 void Transform::set_rotation(const Quat& q) {
@@ -79,8 +108,14 @@ Vec3 Transform::right() const { return rotation() * maths::kRight; }
 Vec3 Transform::up() const { return rotation() * maths::kUp; }
 void Transform::set_forward(const Vec3& direction) { set_rotation(maths::look_rotation(direction)); }
 
-Vec3 Transform::transform_point(const Vec3& p) const { return Vec3(local_to_world() * Vec4(p, 1.0f)); }
-Vec3 Transform::inverse_transform_point(const Vec3& p) const { return Vec3(world_to_local() * Vec4(p, 1.0f)); }
+Vec3 Transform::transform_point(const Vec3& p) const {
+    const WorldPose w = world_pose(*this);
+    return w.position + w.rotation * (w.scale * p);
+}
+Vec3 Transform::inverse_transform_point(const Vec3& p) const {
+    const WorldPose w = world_pose(*this);
+    return divide_safe(glm::inverse(w.rotation) * (p - w.position), w.scale);
+}
 Vec3 Transform::transform_direction(const Vec3& d) const { return rotation() * d; }
 Vec3 Transform::inverse_transform_direction(const Vec3& d) const { return glm::inverse(rotation()) * d; }
 Vec3 Transform::transform_vector(const Vec3& v) const { return Vec3(local_to_world() * Vec4(v, 0.0f)); }
