@@ -7,6 +7,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdint>
+#include <filesystem>
 #include <iostream>
 #include <optional>
 #include <string>
@@ -14,6 +15,7 @@
 
 #include "engine/core/log.h"
 #include "engine/core/runtime.h"
+#include "engine/store/save_store.h"
 #include "scenes/catalog.h"
 
 namespace {
@@ -57,7 +59,8 @@ int play(const PlayOptions& options) {
 
     engine::RuntimeSettings settings;
     settings.seed = options.seed;
-    settings.save_dir = options.save_dir;
+    settings.save_dir = options.save_dir.empty() ? engine::SaveStore::default_dir()
+                                                 : std::filesystem::path(options.save_dir);
     engine::Runtime runtime(settings);
     scenes::register_all(runtime);
     if (!runtime.scenes().load(game->first_scene)) return 1;

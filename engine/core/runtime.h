@@ -21,7 +21,8 @@ namespace engine {
 
 struct RuntimeSettings {
     uint64_t seed = 0x5EEDu;
-    // Where the save store lives; empty means the user's data directory.
+    // Where the save store lives. Empty keeps saves in memory for this launch only (tests); the
+    // runner passes the user's data directory or --save-dir.
     std::filesystem::path save_dir;
     Platform platform = Platform::Desktop;
 };
