@@ -8,6 +8,7 @@ packages=(
     libglm-dev libbullet-dev librecast-dev libsqlite3-dev nlohmann-json3-dev libcurl4-openssl-dev
     libfmt-dev libspdlog-dev libcli11-dev
     libgtest-dev libgmock-dev libbenchmark-dev
+    openssl
 )
 
 # One dpkg-query for all of them; it exits non-zero when it knows nothing of some package, which
