@@ -61,6 +61,7 @@ void Object::set_parent(Object* parent, bool keep_world) {
         scene_ = scene;
     }
 
+    runtime_->note_transform_change();
     if (keep_world) {
         transform_.set_position(world_position);
         transform_.set_rotation(world_rotation);

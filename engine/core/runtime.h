@@ -90,6 +90,11 @@ public:
     uint64_t frame_count() const { return frame_; }
     bool in_fixed_step() const { return in_fixed_; }
 
+    // Bumped whenever any transform's local values or any parent link change. Modules that
+    // mirror placements (the physics world) skip their resync while it holds still.
+    uint64_t transform_epoch() const { return transform_epoch_; }
+    void note_transform_change() { ++transform_epoch_; }
+
     // Objects.
     Object& create_object(std::string name, Object* parent = nullptr);
     Object& instantiate(const Prefab& prefab, Object* parent = nullptr);
@@ -226,6 +231,7 @@ private:
     double fixed_accumulator_ = 0.0;
     float time_scale_ = 1.0f;
     uint64_t frame_ = 0;
+    uint64_t transform_epoch_ = 0;
     bool in_fixed_ = false;
 
     uint64_t next_object_id_ = 1;

@@ -3,6 +3,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/core/object.h"
+#include "engine/core/runtime.h"
 
 namespace engine {
 
@@ -14,16 +15,19 @@ Transform* Transform::parent() const {
 void Transform::set_local_position(const Vec3& p) {
     local_position_ = p;
     ++version_;
+    owner_->runtime().note_transform_change();
 }
 
 void Transform::set_local_rotation(const Quat& q) {
     local_rotation_ = glm::normalize(q);
     ++version_;
+    owner_->runtime().note_transform_change();
 }
 
 void Transform::set_local_scale(const Vec3& s) {
     local_scale_ = s;
     ++version_;
+    owner_->runtime().note_transform_change();
 }
 
 Mat4 Transform::local_to_world() const {
