@@ -5,6 +5,12 @@
 
 namespace engine {
 
+void Application::set_screen_size(int width, int height) {
+    if (width < 1 || height < 1) return;
+    screen_width_ = width;
+    screen_height_ = height;
+}
+
 void Application::pause(bool paused) {
     paused_ = paused;
     runtime_.for_each_active_script([&](Script& s) { guarded([&] { s.on_pause(paused); }); });

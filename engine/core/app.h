@@ -34,6 +34,12 @@ public:
     bool cursor_visible() const { return cursor_visible_; }
     void set_cursor_visible(bool visible) { cursor_visible_ = visible; }
 
+    // The screen (or window) in pixels, which cameras and interface layout read.
+    int screen_width() const { return screen_width_; }
+    int screen_height() const { return screen_height_; }
+    // Sizes below one pixel are refused.
+    void set_screen_size(int width, int height);
+
     bool paused() const { return paused_; }
     bool focused() const { return focused_; }
     // Host events: each delivers on_pause / on_focus to every active script.
@@ -55,6 +61,8 @@ private:
     bool run_in_background_ = false;
     CursorLock cursor_lock_ = CursorLock::None;
     bool cursor_visible_ = true;
+    int screen_width_ = 1920;
+    int screen_height_ = 1080;
     bool paused_ = false;
     bool focused_ = true;
     bool quit_requested_ = false;
