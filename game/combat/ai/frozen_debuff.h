@@ -1,0 +1,29 @@
+#pragma once
+
+#include <cstdint>
+
+#include "engine/core/ref.h"
+#include "engine/core/routine.h"
+#include "engine/core/script.h"
+
+namespace engine {
+class Animator;
+}
+
+// Slows a creep's animation in stacks; each stack wears off on its own after debuffDuration.
+class Frozen_Debuff : public engine::Script {
+public:
+    engine::Ref<engine::Animator> animator;
+    float debuffDuration = 4.0f;
+    // Fraction of the speed each stack takes away.
+    float debuffAmount = 0.2f;
+    float originalSpeed = 1.0f;
+    int32_t debuffCount = 0;
+
+    void start() override;
+    void ApplyDebuff();
+
+private:
+    engine::Routine remove_stack_later();
+    void apply_speed();
+};
