@@ -20,6 +20,7 @@ namespace {
 // Clock sums drift by a few ulps (ten steps of 0.1 s make 0.9999999999999999); anything this
 // close to a boundary counts as on it.
 constexpr double kSlack = 1e-9;
+constexpr int64_t kMaxRoundsPerUpdate = 16;
 
 void call(const std::function<void()>& callback) {
     if (callback) guarded(callback);
@@ -240,7 +241,16 @@ void TweenSystem::move_sequence(TweenRecord& s, double from, double to) {
     };
 
     if (to >= from) {
-        const int64_t k0 = round_of(from, true), k1 = round_of(to, true);
+        int64_t k0 = round_of(from, true);
+        const int64_t k1 = round_of(to, true);
+        // After a long stall a short looping sequence would replay thousands of rounds in one
+        // frame; only the last few are played, the ones before are skipped unseen.
+        if (k1 - k0 > kMaxRoundsPerUpdate) {
+            k0 = k1 - kMaxRoundsPerUpdate;
+            from = static_cast<double>(k0) * d;
+            if (s.loop_type != LoopType::Yoyo) rewind_children(s);
+            s.fresh = true;
+        }
         for (int64_t k = k0; k <= k1; ++k) {
             if (k != k0) {
                 if (s.loop_type != LoopType::Yoyo) rewind_children(s);

@@ -116,6 +116,17 @@ TEST_F(Sequences, YoyoLoopsPlayTheTimelineBackwards) {
     EXPECT_FALSE(s.active());
 }
 
+TEST_F(Sequences, ALongStallReplaysOnlyTheLastRoundsOfAnEndlessSequence) {
+    int calls = 0;
+    TweenSequence s = tween_sequence(rt);
+    s.append(move_x(1.0f, 0.125f)).append_callback([&] { ++calls; }).set_loops(-1);
+    rt.step(1000.0625);
+    EXPECT_EQ(x, 0.5f);
+    EXPECT_GT(calls, 0);
+    EXPECT_LE(calls, 16);
+    EXPECT_TRUE(s.active());
+}
+
 TEST_F(Sequences, NestedSequencesPlayInsideTheirParent) {
     TweenSequence inner = tween_sequence(rt);
     inner.append(move_y(2.0f, 0.5f)).append_callback(note("inner end"));
