@@ -16,7 +16,7 @@ void Muzzle_Generator::generate_muzzle() {
                                                           generate_point->transform().rotation());
         // The shot sound of each flash belongs to the pooled-sound manager, which plays it at
         // the muzzle once it is in the scene.
-        system->stop(true, engine::ParticleStop::EmittingAndClear);
+        system->stop(true, engine::ParticleStop::ClearParticles);
         system->play();
     }
 }
