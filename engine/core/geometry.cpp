@@ -6,11 +6,12 @@
 
 namespace engine {
 
-Ray::Ray(const Vec3& origin, const Vec3& direction) : origin(origin), direction(maths::normalize_safe(direction)) {}
+Ray::Ray(const Vec3& origin, const Vec3& direction)
+    : origin(origin), direction(maths::normalize_safe(direction)) {}
 
 Bounds Bounds::from_min_max(const Vec3& min, const Vec3& max) {
     Bounds b;
-    b.center = (min + max) * 0.5f;
+    b.centre = (min + max) * 0.5f;
     b.extents = (max - min) * 0.5f;
     return b;
 }
@@ -69,10 +70,10 @@ Plane::Plane(const Vec3& n, float d) {
     distance = len > 0.0f ? d / len : d;
 }
 
-Plane::Plane(const Vec3& n, const Vec3& point) : normal(maths::normalize_safe(n)), distance(-glm::dot(normal, point)) {}
+Plane::Plane(const Vec3& n, const Vec3& point)
+    : normal(maths::normalize_safe(n)), distance(-glm::dot(normal, point)) {}
 
-Plane::Plane(const Vec3& a, const Vec3& b, const Vec3& c)
-    : Plane(glm::cross(b - a, c - a), a) {}
+Plane::Plane(const Vec3& a, const Vec3& b, const Vec3& c) : Plane(glm::cross(b - a, c - a), a) {}
 
 bool Plane::raycast(const Ray& ray, float& enter) const {
     const float denom = glm::dot(normal, ray.direction);

@@ -19,11 +19,11 @@ struct Ray {
 // An axis-aligned box by centre and half-size.
 struct Bounds {
     Bounds() = default;
-    Bounds(const Vec3& center, const Vec3& size) : center(center), extents(size * 0.5f) {}
+    Bounds(const Vec3& centre, const Vec3& size) : centre(centre), extents(size * 0.5f) {}
     static Bounds from_min_max(const Vec3& min, const Vec3& max);
 
-    Vec3 min() const { return center - extents; }
-    Vec3 max() const { return center + extents; }
+    Vec3 min() const { return centre - extents; }
+    Vec3 max() const { return centre + extents; }
     Vec3 size() const { return extents * 2.0f; }
 
     bool contains(const Vec3& point) const;
@@ -36,7 +36,7 @@ struct Bounds {
     // Distance along the ray to the box (0 when the origin is inside); false on a miss.
     bool intersect_ray(const Ray& ray, float& distance) const;
 
-    Vec3 center{0.0f};
+    Vec3 centre{0.0f};
     Vec3 extents{0.0f};
 };
 
