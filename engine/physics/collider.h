@@ -5,8 +5,8 @@
 #include <memory>
 
 #include "engine/core/component.h"
+#include "engine/core/geometry.h"
 #include "engine/core/maths.h"
-#include "engine/physics/bounds.h"
 
 class btCollisionObject;
 class btCollisionShape;
