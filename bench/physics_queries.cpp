@@ -22,7 +22,9 @@ constexpr int kCells = 512;
 constexpr float kCell = 0.5f;
 constexpr float kHalf = kCells * kCell * 0.5f;
 
-float ground_height(float x, float z) { return 1.5f * std::sin(x * 0.07f) * std::cos(z * 0.05f) + 0.3f * std::sin(x * 0.5f + z * 0.3f); }
+float ground_height(float x, float z) {
+    return 1.5f * std::sin(x * 0.07f) * std::cos(z * 0.05f) + 0.3f * std::sin(x * 0.5f + z * 0.3f);
+}
 
 std::shared_ptr<engine::TriangleMesh> terrain() {
     auto mesh = std::make_shared<engine::TriangleMesh>();
@@ -59,7 +61,9 @@ struct Level {
             seed = seed * 1664525u + 1013904223u;
             return static_cast<float>(seed >> 8) / static_cast<float>(1u << 24);
         };
-        for (int i = 0; i < 4096; ++i) points.push_back({(next() * 2.0f - 1.0f) * kHalf * 0.9f, 0.0f, (next() * 2.0f - 1.0f) * kHalf * 0.9f});
+        for (int i = 0; i < 4096; ++i)
+            points.push_back(
+                {(next() * 2.0f - 1.0f) * kHalf * 0.9f, 0.0f, (next() * 2.0f - 1.0f) * kHalf * 0.9f});
         rt.step(1.0 / 60.0);
         // The mesh's tree is built on the first sync; keep that out of the timings.
         world.sync();
@@ -150,7 +154,8 @@ void BM_RayCastAfterASceneChange(benchmark::State& state) {
     std::vector<engine::Object*> boxes;
     for (int i = 0; i < 500; ++i) {
         engine::Object& o = rt.create_object("box");
-        o.transform().set_position({static_cast<float>(i % 25) * 3.0f, 0.5f, static_cast<float>(i / 25) * 3.0f});
+        o.transform().set_position(
+            {static_cast<float>(i % 25) * 3.0f, 0.5f, static_cast<float>(i / 25) * 3.0f});
         o.add<engine::BoxCollider>();
         boxes.push_back(&o);
     }

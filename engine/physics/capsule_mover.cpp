@@ -2,15 +2,14 @@
 
 #include <algorithm>
 #include <cmath>
-
 #include <glm/geometric.hpp>
 
 #include "engine/core/object.h"
 #include "engine/core/runtime.h"
 #include "engine/physics/bullet_glue.h"
-#include "engine/physics/rigid_body.h"
 #include "engine/physics/capsule_collider.h"
 #include "engine/physics/physics_world.h"
+#include "engine/physics/rigid_body.h"
 
 namespace engine {
 
@@ -113,7 +112,8 @@ Vec3 CapsuleMover::contact_point(const Vec3& centre, const Vec3& normal, const V
     return core - normal * sweep_radius_;
 }
 
-MoverFlags CapsuleMover::attempt(const Vec3& start, const Vec3& d, float step, Vec3& end, bool& step_landed_badly) {
+MoverFlags CapsuleMover::attempt(const Vec3& start, const Vec3& d, float step, Vec3& end,
+                                 bool& step_landed_badly) {
     PhysicsWorld& w = *world();
     const LayerMask mask = w.layers().row(object().layer());
     const btCollisionObject* self = standalone_object();

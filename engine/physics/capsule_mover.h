@@ -45,11 +45,13 @@ private:
     // out to the skin's width where that makes room rather than taking it elsewhere.
     void depenetrate(Vec3& centre);
     // One try at the whole move from `start`, with a given step.
-    MoverFlags attempt(const Vec3& start, const Vec3& displacement, float step, Vec3& end, bool& step_landed_badly);
+    MoverFlags attempt(const Vec3& start, const Vec3& displacement, float step, Vec3& end,
+                       bool& step_landed_badly);
     // Puts the object where the capsule's middle is.
     void place(const Vec3& centre);
     // Where a sweep touched: on the surface hit, next to the part of the capsule that did.
-    Vec3 contact_point(const Vec3& centre, const Vec3& normal, const Vec3& bullet_point, MoverFlags where) const;
+    Vec3 contact_point(const Vec3& centre, const Vec3& normal, const Vec3& bullet_point,
+                       MoverFlags where) const;
 
     std::unique_ptr<btConvexShape> sweep_shape_;
     std::unique_ptr<btCollisionObject> skin_probe_;

@@ -1,9 +1,9 @@
 #include "engine/physics/character_mover.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <cmath>
-
-#include <fmt/format.h>
 
 #include "engine/core/guard.h"
 #include "engine/core/log.h"
@@ -53,7 +53,8 @@ bool CharacterMover::refuse(const Vec3& d) const {
         return true;
     }
     if (!active_and_enabled()) {
-        log::warning(fmt::format("The capsule mover of '{}' is disabled; the move was ignored.", object().name()));
+        log::warning(
+            fmt::format("The capsule mover of '{}' is disabled; the move was ignored.", object().name()));
         return true;
     }
     if (!std::isfinite(d.x) || !std::isfinite(d.y) || !std::isfinite(d.z)) {

@@ -62,7 +62,9 @@ Vec3 Collider::frame_position() const {
     return t.position() + t.rotation() * (t.lossy_scale() * centre_);
 }
 
-Quat Collider::frame_rotation() const { return turns_with_object() ? transform().rotation() : maths::kIdentity; }
+Quat Collider::frame_rotation() const {
+    return turns_with_object() ? transform().rotation() : maths::kIdentity;
+}
 
 bool Collider::contains_point(const Vec3& world_point) const {
     const Vec3 local = glm::conjugate(frame_rotation()) * (world_point - frame_position());

@@ -22,7 +22,8 @@ const std::string& PhysicsLayers::name(int layer) const { return valid(layer) ? 
 
 void PhysicsLayers::set_name(int layer, std::string name) {
     if (!valid(layer)) {
-        log::error(fmt::format("A layer must be between 0 and 31 (naming '{}' was asked for {}).", name, layer));
+        log::error(
+            fmt::format("A layer must be between 0 and 31 (naming '{}' was asked for {}).", name, layer));
         return;
     }
     names_[layer] = std::move(name);
@@ -42,11 +43,14 @@ LayerMask PhysicsLayers::mask(std::initializer_list<std::string_view> names) con
     return m;
 }
 
-bool PhysicsLayers::collides(int a, int b) const { return valid(a) && valid(b) && ((rows_[a] >> b) & 1u) != 0; }
+bool PhysicsLayers::collides(int a, int b) const {
+    return valid(a) && valid(b) && ((rows_[a] >> b) & 1u) != 0;
+}
 
 void PhysicsLayers::set_collides(int a, int b, bool collide) {
     if (!valid(a) || !valid(b)) {
-        log::error(fmt::format("A layer must be between 0 and 31 (the collision matrix was asked for {} and {}).", a, b));
+        log::error(fmt::format(
+            "A layer must be between 0 and 31 (the collision matrix was asked for {} and {}).", a, b));
         return;
     }
     if (collides(a, b) == collide) return;

@@ -1,10 +1,10 @@
 #include "engine/physics/physics_world.h"
 
-#include <algorithm>
-#include <cmath>
-
 #include <BulletCollision/CollisionDispatch/btCollisionObjectWrapper.h>
 #include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
+
+#include <algorithm>
+#include <cmath>
 #include <glm/common.hpp>
 #include <glm/geometric.hpp>
 
@@ -57,12 +57,11 @@ int group_of(int layer) { return static_cast<int>(1u << layer); }
 constexpr float kKinematicTeleport = 1.0f;
 
 // Static geometry: neither a body nor anything that follows one or moves by itself.
-bool fixed(const btCollisionObject* o) {
-    return o->isStaticObject() && !o->isKinematicObject();
-}
+bool fixed(const btCollisionObject* o) { return o->isStaticObject() && !o->isKinematicObject(); }
 
 bool trigger_object(const btCollisionObject* o) {
-    return o->getUserIndex() == bullet::kColliderTag && static_cast<const Collider*>(o->getUserPointer())->is_trigger();
+    return o->getUserIndex() == bullet::kColliderTag &&
+           static_cast<const Collider*>(o->getUserPointer())->is_trigger();
 }
 
 RigidBody* body_of(const btCollisionObject* o) {
@@ -170,7 +169,8 @@ struct PhysicsWorld::RayCallback : btCollisionWorld::ClosestRayResultCallback {
         return filter.accepts_object(static_cast<const btCollisionObject*>(proxy->m_clientObject));
     }
     btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normal_in_world) override {
-        Collider* c = collider_of(r.m_collisionObject, r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1);
+        Collider* c =
+            collider_of(r.m_collisionObject, r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1);
         if (!c || !filter.accepts(*c) || c->contains_point(origin)) return m_closestHitFraction;
         hit = c;
         return ClosestRayResultCallback::addSingleResult(r, normal_in_world);
@@ -188,17 +188,20 @@ struct PhysicsWorld::RayFound {
 
 struct PhysicsWorld::AllRayCallback : btCollisionWorld::RayResultCallback {
     using Found = RayFound;
-    AllRayCallback(const QueryFilter& f, const Vec3& o, std::vector<Found>& out) : filter(f), origin(o), found(out) {
+    AllRayCallback(const QueryFilter& f, const Vec3& o, std::vector<Found>& out)
+        : filter(f), origin(o), found(out) {
         m_flags |= btTriangleRaycastCallback::kF_FilterBackfaces;
     }
     bool needsCollision(btBroadphaseProxy* proxy) const override {
         return filter.accepts_object(static_cast<const btCollisionObject*>(proxy->m_clientObject));
     }
     btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normal_in_world) override {
-        Collider* c = collider_of(r.m_collisionObject, r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1);
+        Collider* c =
+            collider_of(r.m_collisionObject, r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1);
         if (!c || !filter.accepts(*c) || c->contains_point(origin)) return m_closestHitFraction;
-        const btVector3 n = normal_in_world ? r.m_hitNormalLocal
-                                            : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+        const btVector3 n = normal_in_world
+                                ? r.m_hitNormalLocal
+                                : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
         m_collisionObject = r.m_collisionObject;
         for (Found& f : found)
             if (f.collider == c) {
@@ -220,8 +223,8 @@ struct PhysicsWorld::SweepCallback : btCollisionWorld::ClosestConvexResultCallba
         return filter.accepts_object(static_cast<const btCollisionObject*>(proxy->m_clientObject));
     }
     btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normal_in_world) override {
-        Collider* c =
-            collider_of(r.m_hitCollisionObject, r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1);
+        Collider* c = collider_of(r.m_hitCollisionObject,
+                                  r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1);
         if (!c || !filter.accepts(*c)) return m_closestHitFraction;
         const btVector3 n = normal_in_world
                                 ? r.m_hitNormalLocal
@@ -240,7 +243,8 @@ struct PhysicsWorld::SweepCallback : btCollisionWorld::ClosestConvexResultCallba
 
 // Which colliders a probe object overlaps (at zero or negative distance).
 struct PhysicsWorld::ContactCollector : btCollisionWorld::ContactResultCallback {
-    ContactCollector(const QueryFilter& f, const btCollisionObject* p, std::vector<Collider*>& out, bool first)
+    ContactCollector(const QueryFilter& f, const btCollisionObject* p, std::vector<Collider*>& out,
+                     bool first)
         : filter(f), probe(p), found(out), first_only(first) {}
     bool needsCollision(btBroadphaseProxy* proxy) const override {
         return !done && filter.accepts_object(static_cast<const btCollisionObject*>(proxy->m_clientObject));
@@ -467,7 +471,8 @@ void PhysicsWorld::reattach_under(Object& object) {
     std::vector<Collider*> found;
     auto walk = [&](auto&& self, Object& o) -> void {
         for (const auto& component : o.components())
-            if (auto* c = dynamic_cast<Collider*>(component.get()); c && c->world_ == this) found.push_back(c);
+            if (auto* c = dynamic_cast<Collider*>(component.get()); c && c->world_ == this)
+                found.push_back(c);
         for (Object* child : o.children()) self(self, *child);
     };
     walk(walk, object);
@@ -491,8 +496,9 @@ void PhysicsWorld::attach_standalone(Collider& c) {
     }
     btCollisionObject& o = *c.standalone_;
     o.setCollisionShape(c.shape_.get());
-    int flags = o.getCollisionFlags() & ~(btCollisionObject::CF_STATIC_OBJECT | btCollisionObject::CF_KINEMATIC_OBJECT |
-                                          btCollisionObject::CF_NO_CONTACT_RESPONSE);
+    int flags = o.getCollisionFlags() &
+                ~(btCollisionObject::CF_STATIC_OBJECT | btCollisionObject::CF_KINEMATIC_OBJECT |
+                  btCollisionObject::CF_NO_CONTACT_RESPONSE);
     const bool moving = c.body_ || c.self_moving();
     flags |= moving ? btCollisionObject::CF_KINEMATIC_OBJECT : btCollisionObject::CF_STATIC_OBJECT;
     if (c.trigger_) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
@@ -510,7 +516,8 @@ void PhysicsWorld::attach_standalone(Collider& c) {
 }
 
 void PhysicsWorld::detach_standalone(Collider& c) {
-    if (c.standalone_ && c.standalone_->getBroadphaseHandle()) bt_->world.removeCollisionObject(c.standalone_.get());
+    if (c.standalone_ && c.standalone_->getBroadphaseHandle())
+        bt_->world.removeCollisionObject(c.standalone_.get());
 }
 
 void PhysicsWorld::add_body(RigidBody& b) {
@@ -535,7 +542,8 @@ void PhysicsWorld::remove_body(RigidBody& b) {
     b.world_ = nullptr;
     // Let go of the colliders' shapes before they can change, then let each find its place
     // again: static, or part of a body further up.
-    while (b.compound_->getNumChildShapes() > 0) b.compound_->removeChildShapeByIndex(b.compound_->getNumChildShapes() - 1);
+    while (b.compound_->getNumChildShapes() > 0)
+        b.compound_->removeChildShapeByIndex(b.compound_->getNumChildShapes() - 1);
     b.body_->setCollisionShape(b.empty_.get());
     std::vector<Collider*> orphans = b.colliders_;
     orphans.insert(orphans.end(), b.followers_.begin(), b.followers_.end());
@@ -553,7 +561,8 @@ void PhysicsWorld::remove_body_from_world(RigidBody& b) {
 void PhysicsWorld::insert_body_in_world(RigidBody& b) {
     const int layer = b.object().layer();
     const bool shaped = !b.colliders_.empty();
-    bt_->world.addRigidBody(b.body_.get(), shaped ? group_of(layer) : 0, shaped ? static_cast<int>(layers_.row(layer)) : 0);
+    bt_->world.addRigidBody(b.body_.get(), shaped ? group_of(layer) : 0,
+                            shaped ? static_cast<int>(layers_.row(layer)) : 0);
     b.filter_layer_ = layer;
     b.filter_version_ = layers_.version();
     b.apply_flags();
@@ -567,7 +576,8 @@ void PhysicsWorld::refilter_body(RigidBody& b) {
 void PhysicsWorld::rebuild_body(RigidBody& b) {
     remove_body_from_world(b);
     btCompoundShape& compound = *b.compound_;
-    while (compound.getNumChildShapes() > 0) compound.removeChildShapeByIndex(compound.getNumChildShapes() - 1);
+    while (compound.getNumChildShapes() > 0)
+        compound.removeChildShapeByIndex(compound.getNumChildShapes() - 1);
     const Vec3 body_position = b.transform().position();
     const Quat to_body = glm::conjugate(b.transform().rotation());
     for (std::size_t i = 0; i < b.colliders_.size(); ++i) {
@@ -608,7 +618,8 @@ void PhysicsWorld::push_body_pose(RigidBody& b) {
     // jump too far for one step is a teleport.
     const float jump = (pose.getOrigin() - b.body_->getInterpolationWorldTransform().getOrigin()).length();
     b.body_->setWorldTransform(pose);
-    if (!b.kinematic_ || !in_world || jump > kKinematicTeleport) b.body_->setInterpolationWorldTransform(pose);
+    if (!b.kinematic_ || !in_world || jump > kKinematicTeleport)
+        b.body_->setInterpolationWorldTransform(pose);
     if (in_world) {
         bt_->world.updateSingleAabb(b.body_.get());
         if (!b.kinematic_) b.body_->activate(true);
@@ -632,7 +643,8 @@ void PhysicsWorld::sync_all(bool force) {
             continue;
         }
         if (placement_key(b->object()) != b->placement_key_) push_body_pose(*b);
-        if (b->filter_layer_ != b->object().layer() || b->filter_version_ != layers_.version()) refilter_body(*b);
+        if (b->filter_layer_ != b->object().layer() || b->filter_version_ != layers_.version())
+            refilter_body(*b);
     }
     structure_dirty_ = false;
     synced_epoch_ = runtime_->transform_epoch();
@@ -663,8 +675,9 @@ void PhysicsWorld::sync_collider(Collider& c) {
             const btTransform local = to_bt(to_body * (c.frame_position() - b.transform().position()),
                                             to_body * c.frame_rotation());
             const btTransform& current = b.compound_->getChildTransform(c.child_index_);
-            const bool same = (current.getOrigin() - local.getOrigin()).length2() < 1e-12f &&
-                              std::abs(std::abs(current.getRotation().dot(local.getRotation())) - 1.0f) < 1e-7f;
+            const bool same =
+                (current.getOrigin() - local.getOrigin()).length2() < 1e-12f &&
+                std::abs(std::abs(current.getRotation().dot(local.getRotation())) - 1.0f) < 1e-7f;
             if (!same) {
                 b.compound_->updateChildTransform(c.child_index_, local, true);
                 if (b.body_->getBroadphaseHandle()) bt_->world.updateSingleAabb(b.body_.get());
@@ -686,19 +699,41 @@ void PhysicsWorld::sync_collider(Collider& c) {
 void PhysicsWorld::fixed_step() {
     ++step_;
     sync_all(true);
-    for (RigidBody* b : bodies_) b->step_start_velocity_ = b->linear_velocity();
+    for (RigidBody* b : bodies_) {
+        b->step_start_velocity_ = b->linear_velocity();
+        b->step_start_position_ = to_vec(b->body_->getWorldTransform().getOrigin());
+    }
     const float dt = runtime_->fixed_delta_time();
     bt_->world.stepSimulation(dt, 0, dt);
+    clamp_fast_bodies();
     pull_back();
     gather_pairs();
     dispatch_events();
+}
+
+void PhysicsWorld::clamp_fast_bodies() {
+    for (RigidBody* b : bodies_) {
+        if (b->ccd_radius_ <= 0.0f || b->kinematic_ || !b->body_->isActive()) continue;
+        btTransform pose = b->body_->getWorldTransform();
+        const Vec3 from = b->step_start_position_;
+        const Vec3 to = to_vec(pose.getOrigin());
+        if (glm::length(to - from) <= b->ccd_radius_) continue;
+        btSphereShape sphere(b->ccd_radius_);
+        SweepHit hit;
+        if (!sweep(sphere, from, to, b->body_.get(), layers_.row(b->filter_layer_), hit)) continue;
+        pose.setOrigin(to_bt(from + (to - from) * hit.fraction));
+        b->body_->setWorldTransform(pose);
+        b->body_->setInterpolationWorldTransform(pose);
+        bt_->world.updateSingleAabb(b->body_.get());
+    }
 }
 
 void PhysicsWorld::pull_back() {
     for (RigidBody* b : bodies_) {
         if (b->kinematic_ || !b->body_->isActive()) continue;
         const btTransform& pose = b->body_->getWorldTransform();
-        b->transform().set_position_and_rotation(to_vec(pose.getOrigin()), bullet::to_quat(pose.getRotation()));
+        b->transform().set_position_and_rotation(to_vec(pose.getOrigin()),
+                                                 bullet::to_quat(pose.getRotation()));
         b->placement_key_ = placement_key(b->object());
         for (Collider* c : b->colliders_) c->placement_key_ = placement_key(c->object());
     }
@@ -899,7 +934,8 @@ std::size_t PhysicsWorld::ray_cast_all(std::vector<RayHit>& out, const Vec3& ori
     found.clear();
     AllRayCallback cb(filter, origin, found);
     bt_->world.rayTest(to_bt(origin), to_bt(origin + dir * distance), cb);
-    std::sort(found.begin(), found.end(), [](const auto& x, const auto& y) { return x.fraction < y.fraction; });
+    std::sort(found.begin(), found.end(),
+              [](const auto& x, const auto& y) { return x.fraction < y.fraction; });
     for (const auto& f : found) {
         RayHit hit;
         hit.distance = f.fraction * distance;
@@ -914,7 +950,8 @@ std::size_t PhysicsWorld::ray_cast_all(std::vector<RayHit>& out, const Vec3& ori
 
 std::optional<RayHit> PhysicsWorld::sphere_cast(const Vec3& origin, float radius, const Vec3& direction,
                                                 float max_distance, LayerMask mask, QueryTriggers triggers) {
-    if (!(radius > 0.0f)) return std::isnan(radius) ? std::nullopt : ray_cast(origin, direction, max_distance, mask, triggers);
+    if (!(radius > 0.0f))
+        return std::isnan(radius) ? std::nullopt : ray_cast(origin, direction, max_distance, mask, triggers);
     Vec3 dir;
     float distance = 0.0f;
     if (!path(origin, direction, max_distance, dir, distance) || !std::isfinite(radius)) return std::nullopt;
@@ -950,8 +987,8 @@ std::optional<RayHit> PhysicsWorld::sphere_cast(const Vec3& origin, float radius
     return hit;
 }
 
-void PhysicsWorld::collect_overlaps(btCollisionObject& probe, const QueryFilter& filter, std::vector<Collider*>& out,
-                                    bool first_only) {
+void PhysicsWorld::collect_overlaps(btCollisionObject& probe, const QueryFilter& filter,
+                                    std::vector<Collider*>& out, bool first_only) {
     ContactCollector cb(filter, &probe, out, first_only);
     bt_->world.contactTest(&probe, cb);
 }
@@ -963,8 +1000,8 @@ std::vector<Collider*> PhysicsWorld::overlap_sphere(const Vec3& centre, float ra
     return out;
 }
 
-std::size_t PhysicsWorld::overlap_sphere(std::vector<Collider*>& out, const Vec3& centre, float radius, LayerMask mask,
-                                         QueryTriggers triggers) {
+std::size_t PhysicsWorld::overlap_sphere(std::vector<Collider*>& out, const Vec3& centre, float radius,
+                                         LayerMask mask, QueryTriggers triggers) {
     out.clear();
     if (!finite(centre) || !(radius >= 0.0f) || !std::isfinite(radius)) return 0;
     sync();
@@ -1006,8 +1043,8 @@ bool PhysicsWorld::check_sphere(const Vec3& centre, float radius, LayerMask mask
 
 // ---- for the capsule mover --------------------------------------------------------------
 
-bool PhysicsWorld::sweep(const btConvexShape& shape, const Vec3& from, const Vec3& to, const btCollisionObject* self,
-                         LayerMask mask, SweepHit& hit) {
+bool PhysicsWorld::sweep(const btConvexShape& shape, const Vec3& from, const Vec3& to,
+                         const btCollisionObject* self, LayerMask mask, SweepHit& hit) {
     QueryFilter filter;
     filter.mask = mask;
     filter.triggers = false;
@@ -1032,8 +1069,8 @@ void PhysicsWorld::place_standalone(Collider& c) {
     c.placement_key_ = placement_key(c.object());
 }
 
-bool PhysicsWorld::deepest_penetration(btCollisionObject& probe, const btCollisionObject* self, LayerMask mask,
-                                       float tolerance, Vec3& push_out) {
+bool PhysicsWorld::deepest_penetration(btCollisionObject& probe, const btCollisionObject* self,
+                                       LayerMask mask, float tolerance, Vec3& push_out) {
     QueryFilter filter;
     filter.mask = mask;
     filter.triggers = false;
@@ -1069,7 +1106,8 @@ void PhysicsWorld::refresh_mover_triggers(CapsuleMover& mover) {
         const bool mine = it->first.low == seq || it->first.high == seq;
         Collider* other = mine ? (pair.a.get() == &mover ? pair.b.get() : pair.a.get()) : nullptr;
         if (mine && pair.trigger && other && other->is_trigger() &&
-            std::find(scratch_colliders_.begin(), scratch_colliders_.end(), other) == scratch_colliders_.end()) {
+            std::find(scratch_colliders_.begin(), scratch_colliders_.end(), other) ==
+                scratch_colliders_.end()) {
             events_.push_back({EventKind::Exit, pair});
             it = pairs_.erase(it);
         } else {

@@ -68,10 +68,12 @@ public:
     // starts inside (for a sphere cast, overlapping its start), and mesh faces seen from
     // behind.
     std::optional<RayHit> ray_cast(const Vec3& origin, const Vec3& direction, float max_distance = kNoLimit,
-                                   LayerMask mask = kAllLayers, QueryTriggers triggers = QueryTriggers::Default);
+                                   LayerMask mask = kAllLayers,
+                                   QueryTriggers triggers = QueryTriggers::Default);
     // One hit per collider, nearest first.
     std::vector<RayHit> ray_cast_all(const Vec3& origin, const Vec3& direction, float max_distance = kNoLimit,
-                                     LayerMask mask = kAllLayers, QueryTriggers triggers = QueryTriggers::Default);
+                                     LayerMask mask = kAllLayers,
+                                     QueryTriggers triggers = QueryTriggers::Default);
     // Fills a caller's buffer (cleared first) instead, for per-frame use; returns the count.
     std::size_t ray_cast_all(std::vector<RayHit>& out, const Vec3& origin, const Vec3& direction,
                              float max_distance = kNoLimit, LayerMask mask = kAllLayers,
@@ -140,6 +142,9 @@ private:
     void sync_all(bool force);
 
     void fixed_step();
+    // Continuous bodies that moved farther than their swept sphere in the step are put back
+    // where that sphere first touched something solid.
+    void clamp_fast_bodies();
     void pull_back();
     void gather_pairs();
     void drop_pairs_of(const Collider& collider);
@@ -151,8 +156,8 @@ private:
                LayerMask mask, SweepHit& hit);
     // Deepest penetration of `probe` into solid colliders in `mask` other than `self`, beyond
     // `tolerance`: the push out of it.
-    bool deepest_penetration(btCollisionObject& probe, const btCollisionObject* self, LayerMask mask, float tolerance,
-                             Vec3& push_out);
+    bool deepest_penetration(btCollisionObject& probe, const btCollisionObject* self, LayerMask mask,
+                             float tolerance, Vec3& push_out);
     // A collider that moved itself: its Bullet object follows at once.
     void place_standalone(Collider& collider);
     void refresh_mover_triggers(CapsuleMover& mover);

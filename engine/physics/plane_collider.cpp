@@ -24,7 +24,8 @@ private:
 class FacingPlaneShape : public btStaticPlaneShape {
 public:
     FacingPlaneShape() : btStaticPlaneShape(btVector3(0.0f, 1.0f, 0.0f), 0.0f) {}
-    void processAllTriangles(btTriangleCallback* callback, const btVector3& lo, const btVector3& hi) const override {
+    void processAllTriangles(btTriangleCallback* callback, const btVector3& lo,
+                             const btVector3& hi) const override {
         Rewinder rewound(*callback);
         btStaticPlaneShape::processAllTriangles(&rewound, lo, hi);
     }

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-
 #include <glm/geometric.hpp>
 
 #include "engine/core/object.h"
@@ -76,13 +75,15 @@ void RigidBody::apply_mass() {
 
 void RigidBody::apply_flags() {
     int flags = body_->getCollisionFlags();
-    flags = kinematic_ ? flags | btCollisionObject::CF_KINEMATIC_OBJECT : flags & ~btCollisionObject::CF_KINEMATIC_OBJECT;
+    flags = kinematic_ ? flags | btCollisionObject::CF_KINEMATIC_OBJECT
+                       : flags & ~btCollisionObject::CF_KINEMATIC_OBJECT;
     body_->setCollisionFlags(flags);
     if (kinematic_) {
         body_->setLinearVelocity(kZero);
         body_->setAngularVelocity(kZero);
         body_->forceActivationState(DISABLE_DEACTIVATION);
-    } else if (body_->getActivationState() == DISABLE_DEACTIVATION || body_->getActivationState() == ISLAND_SLEEPING) {
+    } else if (body_->getActivationState() == DISABLE_DEACTIVATION ||
+               body_->getActivationState() == ISLAND_SLEEPING) {
         // A body that was kinematic, or just re-added, starts awake.
         body_->forceActivationState(ACTIVE_TAG);
         body_->setDeactivationTime(0.0f);
@@ -95,7 +96,8 @@ void RigidBody::apply_flags() {
         body_->setFlags(body_flags | BT_DISABLE_WORLD_GRAVITY);
         body_->setGravity(kZero);
     }
-    body_->setAngularFactor(btVector3(frozen_[0] ? 0.0f : 1.0f, frozen_[1] ? 0.0f : 1.0f, frozen_[2] ? 0.0f : 1.0f));
+    body_->setAngularFactor(
+        btVector3(frozen_[0] ? 0.0f : 1.0f, frozen_[1] ? 0.0f : 1.0f, frozen_[2] ? 0.0f : 1.0f));
 }
 
 void RigidBody::apply_damping() {
@@ -104,18 +106,15 @@ void RigidBody::apply_damping() {
 }
 
 void RigidBody::apply_ccd() {
-    if (!continuous_ || colliders_.empty()) {
-        body_->setCcdMotionThreshold(0.0f);
-        body_->setCcdSweptSphereRadius(0.0f);
-        return;
-    }
+    // Bullet only sweeps bodies with a single convex shape; ours are compounds, so the world
+    // sweeps them itself after each step (PhysicsWorld::clamp_fast_bodies).
+    ccd_radius_ = 0.0f;
+    if (!continuous_ || colliders_.empty()) return;
     btVector3 lo;
     btVector3 hi;
     compound_->getAabb(btTransform::getIdentity(), lo, hi);
     const btVector3 half = (hi - lo) * 0.5f;
-    const float smallest = std::min({half.x(), half.y(), half.z()});
-    body_->setCcdMotionThreshold(smallest * 0.5f);
-    body_->setCcdSweptSphereRadius(smallest * 0.4f);
+    ccd_radius_ = std::min({half.x(), half.y(), half.z()}) * 0.5f;
 }
 
 void RigidBody::set_kinematic(bool kinematic) {
@@ -159,7 +158,9 @@ void RigidBody::set_continuous(bool continuous) {
     apply_ccd();
 }
 
-Vec3 RigidBody::linear_velocity() const { return kinematic_ ? Vec3{0.0f} : to_vec(body_->getLinearVelocity()); }
+Vec3 RigidBody::linear_velocity() const {
+    return kinematic_ ? Vec3{0.0f} : to_vec(body_->getLinearVelocity());
+}
 
 void RigidBody::set_linear_velocity(const Vec3& velocity) {
     if (kinematic_ || !finite(velocity)) return;
@@ -167,7 +168,9 @@ void RigidBody::set_linear_velocity(const Vec3& velocity) {
     body_->activate(true);
 }
 
-Vec3 RigidBody::angular_velocity() const { return kinematic_ ? Vec3{0.0f} : to_vec(body_->getAngularVelocity()); }
+Vec3 RigidBody::angular_velocity() const {
+    return kinematic_ ? Vec3{0.0f} : to_vec(body_->getAngularVelocity());
+}
 
 void RigidBody::set_angular_velocity(const Vec3& velocity) {
     if (kinematic_ || !finite(velocity)) return;
@@ -208,7 +211,8 @@ void RigidBody::add_torque(const Vec3& torque, ForceMode mode) {
         // Mass-free forms change the spin directly, as an even acceleration over one step
         // or at once.
         case ForceMode::Acceleration:
-            body_->setAngularVelocity(body_->getAngularVelocity() + t * body_->getAngularFactor() * step_length());
+            body_->setAngularVelocity(body_->getAngularVelocity() +
+                                      t * body_->getAngularFactor() * step_length());
             break;
         case ForceMode::VelocityChange:
             body_->setAngularVelocity(body_->getAngularVelocity() + t * body_->getAngularFactor());

@@ -113,6 +113,8 @@ private:
     uint64_t filter_version_ = 0;
     bool shape_dirty_ = true;
     Vec3 step_start_velocity_{0.0f};
+    Vec3 step_start_position_{0.0f};
+    float ccd_radius_ = 0.0f;  // the swept sphere when continuous, 0 when not
 };
 
 }  // namespace engine

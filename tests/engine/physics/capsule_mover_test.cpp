@@ -67,7 +67,6 @@ struct Level {
     }
 };
 
-
 }  // namespace
 
 TEST(CapsuleMover, StandsStillOnFlatGroundWithTheGroundAsItsContact) {
@@ -81,7 +80,8 @@ TEST(CapsuleMover, StandsStillOnFlatGroundWithTheGroundAsItsContact) {
     EXPECT_NEAR(s.position().y, y, 1e-4f) << "no creep";
     EXPECT_LT(glm::length(s.m->velocity()), 1e-2f) << "what was achieved, not the asked 5 m/s down";
 
-    ASSERT_EQ(s.walker->hit_names(), std::vector<std::string>{"floor"}) << "the ground is a contact every frame";
+    ASSERT_EQ(s.walker->hit_names(), std::vector<std::string>{"floor"})
+        << "the ground is a contact every frame";
     const MoverHit& ground = s.walker->hits.front();
     EXPECT_EQ(ground.mover.get(), s.m);
     EXPECT_EQ(ground.collider.get(), ground.object->get<PlaneCollider>());
@@ -272,13 +272,13 @@ TEST(CapsuleMover, RefusesNestedNonFiniteAndDisabledMoves) {
     s.walker->on_hit = nullptr;
     EXPECT_GT(nested, 0);
     EXPECT_NEAR(s.position().x, at.x, 1e-4f);
-    EXPECT_TRUE(log.contains(LogLevel::Warning,
-                             "The capsule mover of 'player' refused a move from inside its own contact hook."));
+    EXPECT_TRUE(log.contains(
+        LogLevel::Warning, "The capsule mover of 'player' refused a move from inside its own contact hook."));
 
     EXPECT_EQ(s.m->move({std::nanf(""), -1.0f, 0.0f}), MoverFlags::None);
     EXPECT_EQ(s.m->move({0.0f, -std::numeric_limits<float>::infinity(), 0.0f}), MoverFlags::None);
-    EXPECT_TRUE(log.contains(LogLevel::Warning,
-                             "The capsule mover of 'player' refused a move that is not finite (nan, -1, 0)."));
+    EXPECT_TRUE(log.contains(
+        LogLevel::Warning, "The capsule mover of 'player' refused a move that is not finite (nan, -1, 0)."));
     EXPECT_EQ(s.m->flags(), MoverFlags::Below) << "a refused move leaves the flags";
     EXPECT_NEAR(glm::length(s.position() - at), 0.0f, 1e-4f);
 
@@ -286,7 +286,8 @@ TEST(CapsuleMover, RefusesNestedNonFiniteAndDisabledMoves) {
     EXPECT_EQ(world(s.rt).ray_cast({0.0f, at.y, -5.0f}, maths::kForward)->object(), &s.m->object());
     s.m->set_enabled(false);
     EXPECT_EQ(s.m->move({1.0f, 0.0f, 0.0f}), MoverFlags::None);
-    EXPECT_TRUE(log.contains(LogLevel::Warning, "The capsule mover of 'player' is disabled; the move was ignored."));
+    EXPECT_TRUE(
+        log.contains(LogLevel::Warning, "The capsule mover of 'player' is disabled; the move was ignored."));
     EXPECT_NEAR(glm::length(s.position() - at), 0.0f, 1e-4f);
     EXPECT_FALSE(world(s.rt).ray_cast({0.0f, at.y, -5.0f}, maths::kForward, 10.0f, kAllLayers));
     s.m->set_enabled(true);

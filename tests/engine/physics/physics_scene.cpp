@@ -10,7 +10,9 @@ int Recorder::count(const std::string& entry) const {
     return static_cast<int>(std::count(log.begin(), log.end(), entry));
 }
 
-void Recorder::note(const char* what, Collider& other) { log.push_back(std::string(what) + ":" + other.object().name()); }
+void Recorder::note(const char* what, Collider& other) {
+    log.push_back(std::string(what) + ":" + other.object().name());
+}
 
 void Recorder::hit(const char* what, const Collision& c) {
     collisions.push_back(c);

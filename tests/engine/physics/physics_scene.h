@@ -50,12 +50,14 @@ engine::PhysicsWorld& world(engine::Runtime& rt);
 // A floor plane through y = 0 facing up.
 engine::Object& floor_plane(engine::Runtime& rt, const std::string& name = "floor");
 // An axis-aligned static box by centre and full size.
-engine::Object& static_box(engine::Runtime& rt, const std::string& name, const Vec3& centre, const Vec3& size);
+engine::Object& static_box(engine::Runtime& rt, const std::string& name, const Vec3& centre,
+                           const Vec3& size);
 // A ramp rising along +x from x = foot with the given slope, a box turned about z.
 engine::Object& ramp(engine::Runtime& rt, const std::string& name, float degrees, float foot_x);
 // A dynamic body with a sphere or a box collider.
 engine::RigidBody& ball(engine::Runtime& rt, const std::string& name, const Vec3& at, float radius = 0.5f);
-engine::RigidBody& crate(engine::Runtime& rt, const std::string& name, const Vec3& at, const Vec3& size = Vec3{1.0f});
+engine::RigidBody& crate(engine::Runtime& rt, const std::string& name, const Vec3& at,
+                         const Vec3& size = Vec3{1.0f});
 // A capsule mover of radius 0.5 and height 2 whose object sits at the capsule's middle.
 engine::CapsuleMover& mover(engine::Runtime& rt, const Vec3& at, const std::string& name = "player");
 

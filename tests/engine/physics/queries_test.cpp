@@ -23,7 +23,9 @@ void expect_vec(const Vec3& actual, const Vec3& expected, float tol = kTol) {
     EXPECT_NEAR(actual.z, expected.z, tol);
 }
 
-std::string name_of(const std::optional<RayHit>& hit) { return hit && hit->object() ? hit->object()->name() : "-"; }
+std::string name_of(const std::optional<RayHit>& hit) {
+    return hit && hit->object() ? hit->object()->name() : "-";
+}
 
 // One upward-facing square of two triangles at height y, centred on the origin.
 std::shared_ptr<TriangleMesh> square(float y, float half) {
@@ -93,7 +95,8 @@ TEST(Ray, LayerMasksAndTheTriggerRule) {
     };
     for (const Case& c : cases) {
         world(rt).set_queries_hit_triggers(c.world_default_hits_triggers);
-        EXPECT_EQ(name_of(world(rt).ray_cast(origin, ahead, kNoLimit, c.mask, c.triggers)), c.expected) << c.what;
+        EXPECT_EQ(name_of(world(rt).ray_cast(origin, ahead, kNoLimit, c.mask, c.triggers)), c.expected)
+            << c.what;
     }
 }
 
@@ -139,7 +142,8 @@ TEST(Ray, AllHitsOnePerColliderNearestFirst) {
     rt.create_object("mesh").add<MeshCollider>().set_mesh(square(-2.0f, 50.0f));
 
     std::vector<std::string> names;
-    for (const RayHit& h : world(rt).ray_cast_all({0.0f, 0.0f, 0.0f}, maths::kForward)) names.push_back(h.object()->name());
+    for (const RayHit& h : world(rt).ray_cast_all({0.0f, 0.0f, 0.0f}, maths::kForward))
+        names.push_back(h.object()->name());
     EXPECT_EQ(names, (std::vector<std::string>{"a", "b", "c"}));
 
     std::vector<RayHit> buffer;
@@ -220,7 +224,8 @@ TEST(Overlap, TouchingIsNotOverlappingAndRadiusZeroTestsThePoint) {
 
     auto names = [&](const Vec3& centre, float radius, QueryTriggers triggers = QueryTriggers::Default) {
         std::vector<std::string> out;
-        for (Collider* c : world(rt).overlap_sphere(centre, radius, kAllLayers, triggers)) out.push_back(c->object().name());
+        for (Collider* c : world(rt).overlap_sphere(centre, radius, kAllLayers, triggers))
+            out.push_back(c->object().name());
         std::sort(out.begin(), out.end());
         return out;
     };

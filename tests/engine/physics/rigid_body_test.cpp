@@ -176,3 +176,19 @@ TEST(RigidBody, ACompoundBodyMovesAllItsColliders) {
     ASSERT_TRUE(at_box);
     EXPECT_EQ(at_box->object(), &root);
 }
+
+TEST(RigidBody, ContinuousDetectionStopsFastBodiesAtThinWalls) {
+    for (const bool continuous : {false, true}) {
+        Runtime rt;
+        static_box(rt, "wall", {5.0f, 0.0f, 0.0f}, {0.1f, 4.0f, 4.0f});
+        RigidBody& shot = ball(rt, "shot", {0.0f, 0.0f, 0.0f}, 0.05f);
+        shot.set_use_gravity(false);
+        shot.set_continuous(continuous);
+        shot.set_linear_velocity({300.0f, 0.0f, 0.0f});  // 6 m a step
+        run_steps(rt, 3);
+        if (continuous)
+            EXPECT_LT(shot.transform().position().x, 5.0f);
+        else
+            EXPECT_GT(shot.transform().position().x, 5.0f) << "without it the shot passes through";
+    }
+}
