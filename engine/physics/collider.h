@@ -96,8 +96,6 @@ private:
     std::size_t slot_ = static_cast<std::size_t>(-1);
     uint64_t placement_key_ = 0;
     Vec3 shape_scale_{0.0f};
-    int filter_layer_ = -1;
-    uint64_t filter_version_ = 0;
     bool shape_dirty_ = true;
 };
 

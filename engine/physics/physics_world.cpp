@@ -51,7 +51,10 @@ int depth_of(const Object& object) {
 
 bool finite(const Vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 
-int group_of(int layer) { return static_cast<int>(1u << layer); }
+// Layers are told apart by the dispatcher, which reads them live; the broadphase filters only
+// bodies without colliders out.
+constexpr int kAnyGroup = 1;
+constexpr int kAnyMask = -1;
 
 // Farther than this in one fixed step (50 m/s) a kinematic body is placed, not moved.
 constexpr float kKinematicTeleport = 1.0f;
@@ -62,6 +65,17 @@ bool fixed(const btCollisionObject* o) { return o->isStaticObject() && !o->isKin
 bool trigger_object(const btCollisionObject* o) {
     return o->getUserIndex() == bullet::kColliderTag &&
            static_cast<const Collider*>(o->getUserPointer())->is_trigger();
+}
+
+int layer_of(const btCollisionObject* o) {
+    switch (o->getUserIndex()) {
+        case bullet::kBodyTag:
+            return static_cast<const RigidBody*>(o->getUserPointer())->object().layer();
+        case bullet::kColliderTag:
+            return static_cast<const Collider*>(o->getUserPointer())->object().layer();
+        default:
+            return -1;
+    }
 }
 
 RigidBody* body_of(const btCollisionObject* o) {
@@ -121,15 +135,39 @@ struct PairFilter : btOverlapFilterCallback {
     }
 };
 
+// Applies the layer matrix as it stands now, so a layer or matrix change takes effect in the
+// next step without refiltering anything; query probes carry no layer and pass.
+class LayerDispatcher : public btCollisionDispatcher {
+public:
+    LayerDispatcher(btCollisionConfiguration* config, const PhysicsLayers& layers)
+        : btCollisionDispatcher(config), layers_(layers) {}
+    bool needsCollision(const btCollisionObject* a, const btCollisionObject* b) override {
+        return touch(a, b) && btCollisionDispatcher::needsCollision(a, b);
+    }
+    bool needsResponse(const btCollisionObject* a, const btCollisionObject* b) override {
+        return touch(a, b) && btCollisionDispatcher::needsResponse(a, b);
+    }
+
+private:
+    bool touch(const btCollisionObject* a, const btCollisionObject* b) const {
+        const int la = layer_of(a);
+        const int lb = layer_of(b);
+        return la < 0 || lb < 0 || layers_.collides(la, lb);
+    }
+    const PhysicsLayers& layers_;
+};
+
 struct PhysicsWorld::Bullet {
+    explicit Bullet(const PhysicsLayers& layers) : dispatcher(&config, layers) {
+        world.getPairCache()->setOverlapFilterCallback(&filter);
+    }
+
     btDefaultCollisionConfiguration config;
-    btCollisionDispatcher dispatcher{&config};
+    LayerDispatcher dispatcher;
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
     btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
     PairFilter filter;
-
-    Bullet() { world.getPairCache()->setOverlapFilterCallback(&filter); }
 };
 
 // ---- query plumbing ------------------------------------------------------------------------
@@ -340,7 +378,7 @@ std::size_t PhysicsWorld::PairKeyHash::operator()(const PairKey& k) const {
 
 // ---- the world ------------------------------------------------------------------------------
 
-PhysicsWorld::PhysicsWorld(Runtime& runtime) : runtime_(&runtime), bt_(std::make_unique<Bullet>()) {
+PhysicsWorld::PhysicsWorld(Runtime& runtime) : runtime_(&runtime), bt_(std::make_unique<Bullet>(layers_)) {
     bt_->world.setGravity(to_bt(gravity_));
     runtime.add_phase_hook(Phase::FixedStep, [this] { fixed_step(); });
 }
@@ -428,9 +466,27 @@ void PhysicsWorld::add_collider(Collider& c) {
     attach_standalone(c);
 }
 
+void PhysicsWorld::wake_around(const btCollisionObject& gone) {
+    const btBroadphaseProxy* proxy = gone.getBroadphaseHandle();
+    if (!proxy) return;
+    struct Waker : btBroadphaseAabbCallback {
+        const btCollisionObject* gone;
+        bool process(const btBroadphaseProxy* p) override {
+            auto* o = static_cast<btCollisionObject*>(p->m_clientObject);
+            if (o != gone && o->getUserIndex() == bullet::kBodyTag && !o->isStaticOrKinematicObject())
+                o->activate(true);
+            return true;
+        }
+    } waker;
+    waker.gone = &gone;
+    bt_->broadphase.aabbTest(proxy->m_aabbMin, proxy->m_aabbMax, waker);
+}
+
 void PhysicsWorld::remove_collider(Collider& c) {
     if (c.world_ != this) return;
     drop_pairs_of(c);
+    // Bodies resting on what goes would otherwise sleep on in mid-air.
+    if (c.standalone_) wake_around(*c.standalone_);
     detach_standalone(c);
     if (RigidBody* body = c.body_) {
         c.body_ = nullptr;
@@ -506,13 +562,10 @@ void PhysicsWorld::attach_standalone(Collider& c) {
     o.setFriction(c.friction_);
     o.setRestitution(c.bounciness_);
     o.setWorldTransform(to_bt(c.frame_position(), c.frame_rotation()));
-    const int layer = c.object().layer();
-    bt_->world.addCollisionObject(&o, group_of(layer), static_cast<int>(layers_.row(layer)));
+    bt_->world.addCollisionObject(&o, kAnyGroup, kAnyMask);
     // Bullet skips narrow tests between two sleeping objects; a trigger stays awake so a body
     // that falls asleep inside it still reads as inside.
     o.forceActivationState(moving || c.trigger_ ? DISABLE_DEACTIVATION : ISLAND_SLEEPING);
-    c.filter_layer_ = layer;
-    c.filter_version_ = layers_.version();
 }
 
 void PhysicsWorld::detach_standalone(Collider& c) {
@@ -535,6 +588,7 @@ void PhysicsWorld::add_body(RigidBody& b) {
 
 void PhysicsWorld::remove_body(RigidBody& b) {
     if (b.world_ != this) return;
+    wake_around(*b.body_);
     remove_body_from_world(b);
     bodies_.erase(bodies_.begin() + static_cast<std::ptrdiff_t>(b.slot_));
     for (std::size_t i = 0; i < bodies_.size(); ++i) bodies_[i]->slot_ = i;
@@ -559,18 +613,9 @@ void PhysicsWorld::remove_body_from_world(RigidBody& b) {
 }
 
 void PhysicsWorld::insert_body_in_world(RigidBody& b) {
-    const int layer = b.object().layer();
     const bool shaped = !b.colliders_.empty();
-    bt_->world.addRigidBody(b.body_.get(), shaped ? group_of(layer) : 0,
-                            shaped ? static_cast<int>(layers_.row(layer)) : 0);
-    b.filter_layer_ = layer;
-    b.filter_version_ = layers_.version();
+    bt_->world.addRigidBody(b.body_.get(), shaped ? kAnyGroup : 0, shaped ? kAnyMask : 0);
     b.apply_flags();
-}
-
-void PhysicsWorld::refilter_body(RigidBody& b) {
-    remove_body_from_world(b);
-    insert_body_in_world(b);
 }
 
 void PhysicsWorld::rebuild_body(RigidBody& b) {
@@ -629,12 +674,8 @@ void PhysicsWorld::push_body_pose(RigidBody& b) {
 
 // ---- sync ------------------------------------------------------------------------------------
 
-void PhysicsWorld::sync() { sync_all(false); }
-
-void PhysicsWorld::sync_all(bool force) {
-    if (!force && !structure_dirty_ && runtime_->transform_epoch() == synced_epoch_ &&
-        layers_.version() == synced_layers_)
-        return;
+void PhysicsWorld::sync() {
+    if (!structure_dirty_ && runtime_->transform_epoch() == synced_epoch_) return;
     // Colliders first: a body's rebuild below takes in its colliders' new shapes.
     for (std::size_t i = 0; i < colliders_.size(); ++i) sync_collider(*colliders_[i]);
     for (RigidBody* b : bodies_) {
@@ -643,12 +684,9 @@ void PhysicsWorld::sync_all(bool force) {
             continue;
         }
         if (placement_key(b->object()) != b->placement_key_) push_body_pose(*b);
-        if (b->filter_layer_ != b->object().layer() || b->filter_version_ != layers_.version())
-            refilter_body(*b);
     }
     structure_dirty_ = false;
     synced_epoch_ = runtime_->transform_epoch();
-    synced_layers_ = layers_.version();
 }
 
 void PhysicsWorld::sync_collider(Collider& c) {
@@ -687,18 +725,13 @@ void PhysicsWorld::sync_collider(Collider& c) {
             bt_->world.updateSingleAabb(c.standalone_.get());
         }
     }
-    if (!child && c.standalone_ && c.standalone_->getBroadphaseHandle() &&
-        (c.filter_layer_ != c.object().layer() || c.filter_version_ != layers_.version())) {
-        detach_standalone(c);
-        attach_standalone(c);
-    }
 }
 
 // ---- the fixed step ------------------------------------------------------------------------
 
 void PhysicsWorld::fixed_step() {
     ++step_;
-    sync_all(true);
+    sync();
     for (RigidBody* b : bodies_) {
         b->step_start_velocity_ = b->linear_velocity();
         b->step_start_position_ = to_vec(b->body_->getWorldTransform().getOrigin());
@@ -720,7 +753,7 @@ void PhysicsWorld::clamp_fast_bodies() {
         if (glm::length(to - from) <= b->ccd_radius_) continue;
         btSphereShape sphere(b->ccd_radius_);
         SweepHit hit;
-        if (!sweep(sphere, from, to, b->body_.get(), layers_.row(b->filter_layer_), hit)) continue;
+        if (!sweep(sphere, from, to, b->body_.get(), layers_.row(b->object().layer()), hit)) continue;
         pose.setOrigin(to_bt(from + (to - from) * hit.fraction));
         b->body_->setWorldTransform(pose);
         b->body_->setInterpolationWorldTransform(pose);
@@ -743,6 +776,11 @@ bool PhysicsWorld::pair_raises(const Collider& a, const Collider& b, bool trigge
     const RigidBody* ba = a.body_;
     const RigidBody* bb = b.body_;
     if (ba && ba == bb) return false;
+    // A collider inside a body's shape touches with the body's layer, as Bullet sees it.
+    auto layer = [](const Collider& c) {
+        return c.body_ && !c.trigger_ ? c.body_->object().layer() : c.object().layer();
+    };
+    if (!layers_.collides(layer(a), layer(b))) return false;
     if (trigger) return ba || bb || a.self_moving() || b.self_moving();
     if (a.self_moving() || b.self_moving()) return false;
     return (ba && !ba->kinematic_) || (bb && !bb->kinematic_);

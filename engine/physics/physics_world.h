@@ -28,9 +28,10 @@ class Runtime;
 // The physics of one launch: a Bullet world holding every collider and body in the world,
 // stepped once per fixed step, with queries and the trigger and contact hooks.
 //
-// Placement sync: scene changes (any transform change, re-parent, scale, shape or layer
-// change) are pushed into Bullet before every step, query and move; after each step the poses
-// of awake dynamic bodies are written back to their objects.
+// Placement sync: scene changes (any transform change, re-parent, scale or shape change) are
+// pushed into Bullet before every step, query and move; after each step the poses of awake
+// dynamic bodies are written back to their objects. Layers are read as they are at each test.
+// A body's contacts follow its own object's layer; queries test each collider's own.
 //
 // Trigger and contact hooks run after each fixed step, on the scripts of both colliders'
 // objects (and of their bodies' objects when those differ):
@@ -131,15 +132,15 @@ private:
     void reattach_all(std::vector<Collider*>& colliders);
     RigidBody* nearest_body(const Collider& collider) const;
 
+    // Wakes the dynamic bodies whose bounds meet a leaving object's.
+    void wake_around(const btCollisionObject& gone);
     void attach_standalone(Collider& collider);
     void detach_standalone(Collider& collider);
     void rebuild_body(RigidBody& body);
     void insert_body_in_world(RigidBody& body);
     void remove_body_from_world(RigidBody& body);
-    void refilter_body(RigidBody& body);
     void push_body_pose(RigidBody& body);
     void sync_collider(Collider& collider);
-    void sync_all(bool force);
 
     void fixed_step();
     // Continuous bodies that moved farther than their swept sphere in the step are put back
@@ -208,7 +209,6 @@ private:
     std::vector<Collider*> colliders_;
     std::vector<RigidBody*> bodies_;  // parents before children, for writing poses back
     uint64_t synced_epoch_ = 0;
-    uint64_t synced_layers_ = 0;
     bool structure_dirty_ = true;
     uint64_t step_ = 0;
 

@@ -109,8 +109,6 @@ private:
     std::size_t slot_ = static_cast<std::size_t>(-1);
     uint64_t placement_key_ = 0;
     int depth_ = 0;
-    int filter_layer_ = -1;
-    uint64_t filter_version_ = 0;
     bool shape_dirty_ = true;
     Vec3 step_start_velocity_{0.0f};
     Vec3 step_start_position_{0.0f};

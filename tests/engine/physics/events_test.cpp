@@ -144,6 +144,12 @@ TEST(Contacts, FollowTheLayerMatrixAndNeedADynamicBody) {
     EXPECT_EQ(heard.count("collision_enter:ghost"), 0);
     EXPECT_EQ(heard.count("collision_enter:kinematic"), 0) << "kinematic on static raises nothing";
 
+    // A layer change takes effect at the next step, resting contact or not.
+    solid.object().set_layer(2);
+    run_steps(rt, 40);
+    EXPECT_LT(solid.transform().position().y, -1.0f);
+    EXPECT_EQ(heard.count("collision_exit:solid"), 1);
+
     // Hooks of a body's child collider also reach the body's own object.
     Object& root = rt.create_object("root");
     root.transform().set_position({-5.0f, 2.0f, 0.0f});

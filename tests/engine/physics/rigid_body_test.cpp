@@ -51,6 +51,13 @@ TEST(RigidBody, ASleepingBodyMovesOnceItsVelocityIsSet) {
     b.set_angular_velocity({0.0f, 4.0f, 0.0f});
     run_steps(rt, 10);
     EXPECT_GT(maths::angle(b.transform().rotation(), maths::kIdentity), 5.0f);
+
+    // Taking away what a sleeping body rests on wakes it.
+    run_steps(rt, 200);
+    ASSERT_TRUE(b.is_sleeping());
+    rt.find_object("floor")->set_active(false);
+    run_steps(rt, 10);
+    EXPECT_LT(b.transform().position().y, 0.4f);
 }
 
 TEST(RigidBody, GravityOffAndKinematicBodies) {
