@@ -71,6 +71,11 @@ void Runtime::set_time_scale(float scale) {
     time_scale_ = std::max(0.0f, scale);
 }
 
+void Runtime::set_fixed_delta_time(double seconds) {
+    if (!std::isfinite(seconds) || seconds <= 0.0) return;
+    fixed_delta_ = seconds;
+}
+
 void Runtime::add_phase_hook(Phase phase, std::function<void()> hook) {
     phase_hooks_[static_cast<int>(phase)].push_back(std::move(hook));
 }

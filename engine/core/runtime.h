@@ -87,6 +87,10 @@ public:
     float fixed_delta_time() const { return static_cast<float>(fixed_delta_); }
     float time_scale() const { return time_scale_; }
     void set_time_scale(float scale);
+    // Game seconds per fixed step (0.02 unless changed). A game stepping at a fixed frame rate
+    // sets it to its frame length for exactly one physics step per frame. Refused unless positive
+    // and finite.
+    void set_fixed_delta_time(double seconds);
     uint64_t frame_count() const { return frame_; }
     bool in_fixed_step() const { return in_fixed_; }
 
