@@ -408,7 +408,7 @@ void PhysicsWorld::set_gravity(const Vec3& gravity) {
 }
 
 bool PhysicsWorld::hits_triggers(QueryTriggers triggers) const {
-    return triggers == QueryTriggers::Default ? queries_hit_triggers_ : triggers == QueryTriggers::Hit;
+    return triggers == QueryTriggers::Default ? triggers_hit_by_default_ : triggers == QueryTriggers::Hit;
 }
 
 Collider* PhysicsWorld::collider_of(const btCollisionObject* object, int child_index) {

@@ -61,8 +61,8 @@ public:
     Vec3 gravity() const { return gravity_; }
     void set_gravity(const Vec3& gravity);
     // What QueryTriggers::Default means; true unless changed.
-    bool queries_hit_triggers() const { return queries_hit_triggers_; }
-    void set_queries_hit_triggers(bool hit) { queries_hit_triggers_ = hit; }
+    bool triggers_hit_by_default() const { return triggers_hit_by_default_; }
+    void set_triggers_hit_by_default(bool hit) { triggers_hit_by_default_ = hit; }
 
     // Queries. Directions need not be unit length (zero ones hit nothing); a distance of
     // kNoLimit travels kUnlimitedRayDistance. A ray or sphere cast ignores every collider it
@@ -203,7 +203,7 @@ private:
     Runtime* runtime_;
     PhysicsLayers layers_;
     Vec3 gravity_{0.0f, -9.81f, 0.0f};
-    bool queries_hit_triggers_ = true;
+    bool triggers_hit_by_default_ = true;
     std::unique_ptr<Bullet> bt_;
 
     std::vector<Collider*> colliders_;

@@ -178,64 +178,64 @@ void RigidBody::set_angular_velocity(const Vec3& velocity) {
     body_->activate(true);
 }
 
-void RigidBody::add_force(const Vec3& force, ForceMode mode) {
+void RigidBody::add_force(const Vec3& force, ForceKind kind) {
     if (!world_ || kinematic_ || !finite(force)) return;
     const btVector3 f = to_bt(force);
-    switch (mode) {
-        case ForceMode::Force:
+    switch (kind) {
+        case ForceKind::Force:
             body_->applyCentralForce(f);
             break;
-        case ForceMode::Acceleration:
+        case ForceKind::Acceleration:
             body_->applyCentralForce(f * mass_);
             break;
-        case ForceMode::Impulse:
+        case ForceKind::Impulse:
             body_->applyCentralImpulse(f);
             break;
-        case ForceMode::VelocityChange:
+        case ForceKind::VelocityChange:
             body_->applyCentralImpulse(f * mass_);
             break;
     }
     body_->activate(true);
 }
 
-void RigidBody::add_torque(const Vec3& torque, ForceMode mode) {
+void RigidBody::add_torque(const Vec3& torque, ForceKind kind) {
     if (!world_ || kinematic_ || !finite(torque)) return;
     const btVector3 t = to_bt(torque);
-    switch (mode) {
-        case ForceMode::Force:
+    switch (kind) {
+        case ForceKind::Force:
             body_->applyTorque(t);
             break;
-        case ForceMode::Impulse:
+        case ForceKind::Impulse:
             body_->applyTorqueImpulse(t);
             break;
         // Mass-free forms change the spin directly, as an even acceleration over one step
         // or at once.
-        case ForceMode::Acceleration:
+        case ForceKind::Acceleration:
             body_->setAngularVelocity(body_->getAngularVelocity() +
                                       t * body_->getAngularFactor() * step_length());
             break;
-        case ForceMode::VelocityChange:
+        case ForceKind::VelocityChange:
             body_->setAngularVelocity(body_->getAngularVelocity() + t * body_->getAngularFactor());
             break;
     }
     body_->activate(true);
 }
 
-void RigidBody::add_force_at_position(const Vec3& force, const Vec3& position, ForceMode mode) {
+void RigidBody::add_force_at_position(const Vec3& force, const Vec3& position, ForceKind kind) {
     if (!world_ || kinematic_ || !finite(force) || !finite(position)) return;
     const btVector3 f = to_bt(force);
     const btVector3 arm = to_bt(position) - body_->getCenterOfMassPosition();
-    switch (mode) {
-        case ForceMode::Force:
+    switch (kind) {
+        case ForceKind::Force:
             body_->applyForce(f, arm);
             break;
-        case ForceMode::Acceleration:
+        case ForceKind::Acceleration:
             body_->applyForce(f * mass_, arm);
             break;
-        case ForceMode::Impulse:
+        case ForceKind::Impulse:
             body_->applyImpulse(f, arm);
             break;
-        case ForceMode::VelocityChange:
+        case ForceKind::VelocityChange:
             body_->applyImpulse(f * mass_, arm);
             break;
     }
@@ -243,7 +243,7 @@ void RigidBody::add_force_at_position(const Vec3& force, const Vec3& position, F
 }
 
 void RigidBody::add_explosion_force(float force, const Vec3& centre, float radius, float upwards_modifier,
-                                    ForceMode mode) {
+                                    ForceKind kind) {
     if (!world_ || kinematic_ || !std::isfinite(force) || !finite(centre) || std::isnan(radius)) return;
     const Vec3 position = transform().position();
     const float d = glm::length(position - centre);
@@ -255,7 +255,7 @@ void RigidBody::add_explosion_force(float force, const Vec3& centre, float radiu
     const Vec3 from = centre - maths::kUp * (std::isfinite(upwards_modifier) ? upwards_modifier : 0.0f);
     Vec3 direction = maths::normalize_safe(position - from);
     if (direction == Vec3{0.0f}) direction = maths::kUp;
-    add_force(direction * strength, mode);
+    add_force(direction * strength, kind);
 }
 
 void RigidBody::freeze_rotation(bool x, bool y, bool z) {

@@ -20,7 +20,7 @@ class PhysicsWorld;
 
 // How a force is applied: spread over the next fixed step (Force, Acceleration) or at once
 // (Impulse, VelocityChange); the mass counts for Force and Impulse only.
-enum class ForceMode { Force, Acceleration, Impulse, VelocityChange };
+enum class ForceKind { Force, Acceleration, Impulse, VelocityChange };
 
 // A simulated body. Its solid colliders (on its object and below it, down to the next body)
 // make up its shape; its origin and centre of mass is its object's position. Dynamic bodies
@@ -55,16 +55,16 @@ public:
     void set_angular_velocity(const Vec3& velocity);
 
     // Forces wake the body; a kinematic body or one out of the world ignores them.
-    void add_force(const Vec3& force, ForceMode mode = ForceMode::Force);
-    void add_torque(const Vec3& torque, ForceMode mode = ForceMode::Force);
-    void add_force_at_position(const Vec3& force, const Vec3& position, ForceMode mode = ForceMode::Force);
+    void add_force(const Vec3& force, ForceKind kind = ForceKind::Force);
+    void add_torque(const Vec3& torque, ForceKind kind = ForceKind::Force);
+    void add_force_at_position(const Vec3& force, const Vec3& position, ForceKind kind = ForceKind::Force);
     // A push away from `centre`. The direction runs from the centre, lowered by
     // `upwards_modifier` along world up, to the body's position (straight up when they meet).
     // The strength falls off linearly with the distance d from the centre itself:
     // force × (1 − d / radius), nothing at or beyond the radius; a radius of 0 or less means no
     // limit and no falloff. Applied at the body's centre, so it does not spin the body.
     void add_explosion_force(float force, const Vec3& centre, float radius, float upwards_modifier = 0.0f,
-                             ForceMode mode = ForceMode::Force);
+                             ForceKind kind = ForceKind::Force);
 
     // Frozen axes keep the body from turning about them (world axes).
     void freeze_rotation(bool x, bool y, bool z);

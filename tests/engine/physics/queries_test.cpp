@@ -94,7 +94,7 @@ TEST(Ray, LayerMasksAndTheTriggerRule) {
         {"the mask holds only layer 3", 1u << 3, QueryTriggers::Hit, true, "solid"},
     };
     for (const Case& c : cases) {
-        world(rt).set_queries_hit_triggers(c.world_default_hits_triggers);
+        world(rt).set_triggers_hit_by_default(c.world_default_hits_triggers);
         EXPECT_EQ(name_of(world(rt).ray_cast(origin, ahead, kNoLimit, c.mask, c.triggers)), c.expected)
             << c.what;
     }

@@ -90,17 +90,17 @@ TEST(RigidBody, GravityOffAndKinematicBodies) {
     EXPECT_LT(hover.transform().position().y, 2.0f);
 }
 
-TEST(RigidBody, ForceModes) {
+TEST(RigidBody, ForceKinds) {
     Runtime rt;
     struct Case {
-        ForceMode mode;
+        ForceKind mode;
         float expected_speed;  // after one fixed step, for 10 along x on 2 kg
     };
     const Case cases[] = {
-        {ForceMode::Force, 10.0f / 2.0f * 0.02f},
-        {ForceMode::Acceleration, 10.0f * 0.02f},
-        {ForceMode::Impulse, 10.0f / 2.0f},
-        {ForceMode::VelocityChange, 10.0f},
+        {ForceKind::Force, 10.0f / 2.0f * 0.02f},
+        {ForceKind::Acceleration, 10.0f * 0.02f},
+        {ForceKind::Impulse, 10.0f / 2.0f},
+        {ForceKind::VelocityChange, 10.0f},
     };
     for (const Case& c : cases) {
         RigidBody& b = floating(rt, {0.0f, 10.0f, 0.0f}, 2.0f);
@@ -127,7 +127,7 @@ TEST(RigidBody, ExplosionForceFallsOffLinearlyToTheRadius) {
     };
     for (const Case& c : cases) {
         RigidBody& b = floating(rt, centre + Vec3{c.distance, 0.0f, 0.0f}, 10.0f);
-        b.add_explosion_force(1000.0f, centre, c.radius, 0.0f, ForceMode::Impulse);
+        b.add_explosion_force(1000.0f, centre, c.radius, 0.0f, ForceKind::Impulse);
         EXPECT_NEAR(b.linear_velocity().x, c.expected, 1e-3f) << c.distance << " of " << c.radius;
         EXPECT_NEAR(b.linear_velocity().y, 0.0f, 1e-5f);
         rt.destroy_now(b.object());
@@ -135,7 +135,7 @@ TEST(RigidBody, ExplosionForceFallsOffLinearlyToTheRadius) {
     // The upward modifier lowers the centre the push comes from, lifting what it pushes; the
     // strength still follows the true distance.
     RigidBody& lifted = floating(rt, centre + Vec3{2.0f, 0.0f, 0.0f}, 10.0f);
-    lifted.add_explosion_force(1000.0f, centre, 4.0f, 2.0f, ForceMode::Impulse);
+    lifted.add_explosion_force(1000.0f, centre, 4.0f, 2.0f, ForceKind::Impulse);
     const Vec3 v = lifted.linear_velocity();
     EXPECT_NEAR(glm::length(v), 50.0f, 1e-2f);
     EXPECT_NEAR(v.x, v.y, 1e-3f) << "from (0, 8): 45° up";
@@ -147,7 +147,7 @@ TEST(RigidBody, FrozenRotationAndDrag) {
     b.freeze_rotation(false, true, false);
     EXPECT_TRUE(b.rotation_frozen(Axis::Y));
     EXPECT_FALSE(b.rotation_frozen(Axis::X));
-    b.add_torque({1.0f, 1.0f, 0.0f}, ForceMode::VelocityChange);
+    b.add_torque({1.0f, 1.0f, 0.0f}, ForceKind::VelocityChange);
     run_steps(rt, 1);
     EXPECT_NEAR(b.angular_velocity().y, 0.0f, 1e-6f);
     EXPECT_NEAR(b.angular_velocity().x, 1.0f, 1e-4f);
