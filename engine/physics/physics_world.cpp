@@ -455,7 +455,8 @@ void PhysicsWorld::add_collider(Collider& c) {
     colliders_.push_back(&c);
     c.placement_key_ = 0;
     structure_dirty_ = true;
-    RigidBody* body = c.static_only() ? nullptr : nearest_body(c);
+    // A mover moves itself, even beside a body (a ragdoll's root holds both).
+    RigidBody* body = c.static_only() || c.self_moving() ? nullptr : nearest_body(c);
     c.body_ = body;
     if (body && !c.trigger_) {
         body->colliders_.push_back(&c);

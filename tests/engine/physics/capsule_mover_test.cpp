@@ -257,6 +257,20 @@ TEST(CapsuleMover, ContactHooksSeeThePreviousFlagsAndMayPushBodies) {
     EXPECT_GT(box.transform().position().x, 1.8f);
 }
 
+TEST(CapsuleMover, StaysItsOwnColliderBesideARigidBody) {
+    // A ragdoll's root carries a kinematic body next to the mover.
+    Level s;
+    RigidBody& root_body = s.m->object().add<RigidBody>();
+    root_body.set_kinematic(true);
+    s.settle();
+    EXPECT_TRUE(root_body.colliders().empty());
+    EXPECT_EQ(s.m->attached_body(), nullptr);
+    s.walker->velocity = {2.0f, -5.0f, 0.0f};
+    s.run(0.5);
+    EXPECT_NEAR(s.position().x, 1.0f, 0.05f);
+    EXPECT_TRUE(s.m->is_grounded());
+}
+
 TEST(CapsuleMover, RefusesNestedNonFiniteAndDisabledMoves) {
     Level s;
     s.settle();
