@@ -33,8 +33,8 @@ class Runtime;
 // dynamic bodies are written back to their objects. Layers are read as they are at each test.
 // A body's contacts follow its own object's layer; queries test each collider's own.
 //
-// Trigger and contact hooks run after each fixed step, on the scripts of both colliders'
-// objects (and of their bodies' objects when those differ):
+// Trigger and contact hooks run after each fixed step, on the enabled scripts of both
+// colliders' objects (and of their bodies' objects when those differ):
 // - a pair involving a trigger raises enter once, stay once per step while the shapes
 //   overlap, then exit; only when at least one side moves by itself, that is has a rigid body
 //   (a kinematic one will do) or is a capsule mover. Two pieces of static geometry raise
