@@ -738,6 +738,11 @@ void PhysicsWorld::fixed_step() {
         b->step_start_position_ = to_vec(b->body_->getWorldTransform().getOrigin());
     }
     const float dt = runtime_->fixed_delta_time();
+    // Drag is per step length; a launch may change the length.
+    if (dt != damped_step_) {
+        for (RigidBody* b : bodies_) b->apply_damping();
+        damped_step_ = dt;
+    }
     bt_->world.stepSimulation(dt, 0, dt);
     clamp_fast_bodies();
     pull_back();

@@ -211,6 +211,7 @@ private:
     uint64_t synced_epoch_ = 0;
     bool structure_dirty_ = true;
     uint64_t step_ = 0;
+    float damped_step_ = 0.0f;
 
     std::unordered_map<PairKey, Pair, PairKeyHash> pairs_;
     std::vector<Event> events_;
