@@ -61,7 +61,7 @@ void Object::set_parent(Object* parent, bool keep_world) {
         scene_ = scene;
     }
 
-    runtime_->note_transform_change();
+    runtime_->note_transform_change(*this);
     if (keep_world) {
         transform_.set_position(world_position);
         transform_.set_rotation(world_rotation);

@@ -143,6 +143,9 @@ private:
     bool hierarchy_active_ = true;
     std::size_t registry_index_ = 0;
     bool destroying_ = false;
+    // Where this object sits in the runtime's moved list, while it is in it.
+    bool in_moved_list_ = false;
+    std::size_t moved_slot_ = 0;
     int scene_ = 0;
     Object* parent_ = nullptr;
     std::vector<Object*> children_;

@@ -76,6 +76,32 @@ void Runtime::set_fixed_delta_time(double seconds) {
     fixed_delta_ = seconds;
 }
 
+void Runtime::note_transform_change(Object& object) {
+    ++transform_epoch_;
+    if (!watching_moves_ || object.in_moved_list_) return;
+    object.in_moved_list_ = true;
+    object.moved_slot_ = moved_.size();
+    moved_.push_back(&object);
+}
+
+void Runtime::watch_moves(bool on) {
+    watching_moves_ = on;
+    if (on) return;
+    for (Object* o : moved_)
+        if (o) o->in_moved_list_ = false;
+    moved_.clear();
+}
+
+void Runtime::take_moved_objects(std::vector<Object*>& out) {
+    out.clear();
+    for (Object* o : moved_) {
+        if (!o) continue;
+        o->in_moved_list_ = false;
+        out.push_back(o);
+    }
+    moved_.clear();
+}
+
 void Runtime::add_phase_hook(Phase phase, std::function<void()> hook) {
     phase_hooks_[static_cast<int>(phase)].push_back(std::move(hook));
 }
@@ -394,6 +420,10 @@ void Runtime::destroy_tree(Object& o) {
 }
 
 void Runtime::unregister_object(Object& o) {
+    if (o.in_moved_list_) {
+        moved_[o.moved_slot_] = nullptr;
+        o.in_moved_list_ = false;
+    }
     for (auto& c : o.components_) {
         c->mark_dead();
         if (c->registry_index_ < components_.size() && components_[c->registry_index_] == c.get())

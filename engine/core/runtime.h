@@ -98,6 +98,18 @@ public:
     // mirror placements (the physics world) skip their resync while it holds still.
     uint64_t transform_epoch() const { return transform_epoch_; }
     void note_transform_change() { ++transform_epoch_; }
+    // The same, naming the object whose transform or parent link changed. While moves are
+    // watched, the object also joins the moved list, once until the list is taken, so a mirror
+    // holding thousands of placements resyncs the few that moved instead of comparing them all.
+    // An entry stands for the object and everything under it.
+    void note_transform_change(Object& object);
+    // One module keeps the list (the physics world): it turns watching on while it lives.
+    // Turning it off forgets the list.
+    void watch_moves(bool on);
+    bool watching_moves() const { return watching_moves_; }
+    // Replaces out with the objects noted since the last take, in the order first noted, and
+    // empties the list. Objects destroyed meanwhile are left out.
+    void take_moved_objects(std::vector<Object*>& out);
 
     // Objects.
     Object& create_object(std::string name, Object* parent = nullptr);
@@ -236,6 +248,9 @@ private:
     float time_scale_ = 1.0f;
     uint64_t frame_ = 0;
     uint64_t transform_epoch_ = 0;
+    bool watching_moves_ = false;
+    // Destroyed objects leave a null behind, so an entry never dangles.
+    std::vector<Object*> moved_;
     bool in_fixed_ = false;
 
     uint64_t next_object_id_ = 1;

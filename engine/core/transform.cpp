@@ -15,19 +15,19 @@ Transform* Transform::parent() const {
 void Transform::set_local_position(const Vec3& p) {
     local_position_ = p;
     ++version_;
-    owner_->runtime().note_transform_change();
+    owner_->runtime().note_transform_change(*owner_);
 }
 
 void Transform::set_local_rotation(const Quat& q) {
     local_rotation_ = glm::normalize(q);
     ++version_;
-    owner_->runtime().note_transform_change();
+    owner_->runtime().note_transform_change(*owner_);
 }
 
 void Transform::set_local_scale(const Vec3& s) {
     local_scale_ = s;
     ++version_;
-    owner_->runtime().note_transform_change();
+    owner_->runtime().note_transform_change(*owner_);
 }
 
 Mat4 Transform::local_to_world() const {
