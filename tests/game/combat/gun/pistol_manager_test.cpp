@@ -234,3 +234,43 @@ TEST_F(Gun, ExtraDrawWithoutALevelOnlyCountsAndAPendingShotDiesWithThePlayer) {
     rt.run_for(0.5, kFrame);
     EXPECT_EQ(r.recoil->fire_count(), 0u);
 }
+
+TEST(GunSkills, EachLevelGivesItsValue) {
+    struct Case {
+        int32_t level;
+        float careless_damage;  // AttackPower 10 on an idle enemy's body
+        float freeze_amount;
+        int32_t extra_draw_count;  // normal shots until the extra one; 0: never
+    };
+    for (const Case c : {Case{1, 13.0f, 0.2f, 10}, Case{2, 14.0f, 0.25f, 9}, Case{3, 15.0f, 0.3f, 8},
+                         Case{4, 10.0f, 0.0f, 0}}) {
+        SCOPED_TRACE(c.level);
+        Runtime rt;
+        fixtures::GunRange r(rt);
+        auto target = r.creep({0.0f, 0.0f, 10.0f});
+        r.skills->learnedSkills["Careless"] = c.level;
+        r.start_level();
+        r.tap();
+        EXPECT_FLOAT_EQ(100.0f - target.health->currentHealth, c.careless_damage);
+        EXPECT_FLOAT_EQ(r.absolute_zero->freeze_amount(c.level), c.freeze_amount);
+
+        r.extra_draw->on_off = true;
+        r.extra_draw->current_level = c.level;
+        int32_t extra_after = 0;  // the count starts again from 0 at the shot that brings the extra one
+        for (int32_t shot = 1; shot <= 12 && extra_after == 0; ++shot) {
+            r.extra_draw->on_shoot();
+            if (r.extra_draw->current_shoot_count == 0) extra_after = shot;
+        }
+        EXPECT_EQ(extra_after, c.extra_draw_count);
+    }
+}
+
+TEST(GunSkills, DamageNumbersRoundTheirMidpointHalfToEven) {
+    Runtime rt;
+    fixtures::GunRange r(rt);
+    r.creep({0.0f, 0.0f, 10.0f});
+    r.set_stat("AttackPower", 12.25f);  // exactly 12.25 in binary
+    r.start_level();
+    r.tap();
+    EXPECT_EQ(DamageNumbers::of(rt).spawns().back().text, "-12.2");
+}
