@@ -1,6 +1,7 @@
 #include "game/combat/projectiles/muzzle_generator.h"
 
 #include "engine/media/particle_system.h"
+#include "game/combat/gun/gun_pool_effects.h"
 
 void Muzzle_Generator::start() {
     particleSystems.clear();
@@ -14,8 +15,9 @@ void Muzzle_Generator::generate_muzzle() {
         if (generate_point)
             system->transform().set_position_and_rotation(generate_point->transform().position(),
                                                           generate_point->transform().rotation());
-        // The shot sound of each flash belongs to the pooled-sound manager, which plays it at
-        // the muzzle once it is in the scene.
+        // Each flash brings its own shot sound, heard from the muzzle.
+        if (engine::Object* sound = gun_pool::sound(muzzle_sound_pool_tag); sound && generate_point)
+            sound->transform().set_position(generate_point->transform().position());
         system->stop(true, engine::ParticleStop::ClearParticles);
         system->play();
     }

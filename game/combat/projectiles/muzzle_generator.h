@@ -11,7 +11,8 @@ namespace engine {
 class ParticleSystem;
 }
 
-// The muzzle flash of a gun: its particle systems replayed at the muzzle on every shot.
+// The muzzle flash of a gun: its particle systems replayed at the muzzle on every shot, each
+// with a pooled shot sound.
 class Muzzle_Generator : public engine::Script {
 public:
     engine::Ref<engine::Object> generate_point;

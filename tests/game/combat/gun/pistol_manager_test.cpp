@@ -5,6 +5,8 @@
 #include "engine/core/log.h"
 #include "engine/core/runtime.h"
 #include "engine/fx/damage_numbers.h"
+#include "engine/media/audio_source.h"
+#include "engine/media/particle_system.h"
 #include "engine/rig/ik_solver.h"
 #include "engine/rig/recoil.h"
 #include "engine/ui/slider.h"
@@ -16,6 +18,7 @@
 #include "game/combat/gun/ammo_manager.h"
 #include "game/combat/gun/extra_draw.h"
 #include "game/combat/gun/pistol_manager.h"
+#include "game/combat/projectiles/muzzle_generator.h"
 #include "game/core/pool/object_pooler.h"
 #include "game/core/ui/health_bar_world_space_manager.h"
 #include "game/player/feedback/player_health.h"
@@ -273,4 +276,22 @@ TEST(GunSkills, DamageNumbersRoundTheirMidpointHalfToEven) {
     r.start_level();
     r.tap();
     EXPECT_EQ(DamageNumbers::of(rt).spawns().back().text, "-12.2");
+}
+
+TEST_F(Gun, EveryShotFlashesTheMuzzleWithItsPooledSound) {
+    Object& flash = rt.create_object("MuzzleFlash", r.gun->shootPosition.get());
+    auto& particles = flash.add<ParticleSystem>();
+    auto& muzzle = flash.add<Muzzle_Generator>();
+    muzzle.generate_point = r.gun->shootPosition;
+    muzzle.muzzle_sound_pool_tag = "Shot";
+    r.gun->weapon_Effects[0].muzzle_Generator = &muzzle;
+    r.start_level();
+    r.tap();
+    EXPECT_TRUE(particles.is_playing());
+    auto& sounds = r.pooler->activeObjects["Shot"];
+    ASSERT_EQ(sounds.size(), 1u);
+    EXPECT_EQ(sounds.front()->transform().position(), r.gun->shootPosition->transform().position());
+    EXPECT_TRUE(sounds.front()->get<AudioSource>()->is_playing());
+    rt.run_for(0.4, kFrame);
+    EXPECT_TRUE(sounds.empty()) << "back in the pool once its clip has played";
 }
