@@ -4,10 +4,12 @@
 #include <limits>
 #include <string>
 
+#include "engine/ads/simulated_ad_service.h"
 #include "engine/core/log.h"
 #include "engine/core/runtime.h"
 #include "engine/rig/ik_solver.h"
 #include "engine/ui/rect_transform.h"
+#include "engine/ui/button.h"
 #include "engine/ui/text.h"
 #include "game/combat/gun/ammo_manager.h"
 #include "game/combat/gun/out_of_bullet_manager.h"
@@ -238,4 +240,34 @@ TEST_F(Ammo, IncreaseAmmoTopsUpTheShownWeaponOnly) {
     EXPECT_EQ(s.ammo->ammo_Manager[1].current_magazine, 0);
     s.ammo->SetWeapon_And_Ammo(std::string("Bazooka"), true);
     EXPECT_FALSE(eagle().weapon_image->active_self()) << "an unknown weapon leaves every picture hidden";
+}
+
+TEST_F(Ammo, TheRefillButtonPaysThroughARewardedAdHandedToTheGameThread) {
+    auto& placement = rt.create_object("RefillAd").add<Pellix_Outofbullet_Reward>();
+    auto& refill = rt.create_object("RefillButton").add<Button>();
+    s.out_of_bullet->refill_ad_button = &refill;
+    s.ammo->ammo_Manager[0].totalAmmoCapacity = 12;
+    s.start_level();
+    shoot(12);
+    rt.run_for(3.1, kFrame);
+    ASSERT_FLOAT_EQ(rt.time_scale(), 0.0f);
+
+    LogCapture log;
+    refill.click();
+    EXPECT_TRUE(log.contains(LogLevel::Warning, "Ad load failed")) << "no ad loaded yet";
+
+    SimulatedAdService ads(SimulatedAdOptions::scripted());
+    ads.set_default_load(LoadOutcome::success(0));
+    std::shared_ptr<RewardedAd> loaded;
+    ads.load_rewarded("refill-unit", {}, [&](std::shared_ptr<RewardedAd> ad, std::optional<AdError>) { loaded = ad; });
+    ads.advance(0);
+    ASSERT_TRUE(loaded);
+    placement._rewardedAd = loaded;
+    refill.click();
+    ads.run_until_idle();
+    EXPECT_EQ(s.out_of_bullet->current_refill_amount, 0) << "nothing is applied off the game thread";
+    rt.step(kFrame);
+    EXPECT_EQ(s.out_of_bullet->current_refill_amount, 1);
+    EXPECT_FLOAT_EQ(rt.time_scale(), 1.0f);
+    EXPECT_EQ(hud(), "12/0");
 }
