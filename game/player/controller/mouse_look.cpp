@@ -55,6 +55,11 @@ void MouseLook::start() {
     original_z_pos = transform().local_position().z;
 }
 
+void MouseLook::on_disable() {
+    // A turn stopped by deactivation never reaches its end, which would hand the look back.
+    if (!object().active_in_hierarchy()) isLookingAtTarget = false;
+}
+
 void MouseLook::late_update() {
     const engine::InputState& input = engine::InputState::of(runtime());
     const bool pc = First_Person_Controller_Manager::devicetype() == DeviceType::PC;
@@ -178,6 +183,10 @@ void MouseLook::SetClampRange(float min, float max) {
 }
 
 engine::RoutineHandle MouseLook::PlayerLookAtTarget(engine::Vec3 targetPoint, float duration) {
+    if (!std::isfinite(targetPoint.x) || !std::isfinite(targetPoint.y) || !std::isfinite(targetPoint.z)) {
+        engine::log::warning("PlayerLookAtTarget: the target point is not finite");
+        return {};
+    }
     return start_routine(SmoothLookAt(targetPoint, duration));
 }
 

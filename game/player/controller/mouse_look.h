@@ -86,6 +86,7 @@ public:
 
     void start() override;
     void late_update() override;
+    void on_disable() override;
 
     void EnableCameraMovement(bool enable) { lockLook = !enable; }
     engine::Vec2 GetRotation() const { return {rotationX, rotationY}; }

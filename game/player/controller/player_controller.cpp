@@ -136,6 +136,17 @@ void PlayerController::update() {
 
 void PlayerController::late_update() { lastPosition = currPosition; }
 
+void PlayerController::on_disable() {
+    // Deactivating the player stops its routines midway; what they would have undone at their
+    // end is undone here, so the stance lock and the foam do not stay stuck.
+    if (object().active_in_hierarchy()) return;
+    antiSpam = false;
+    if (isFoamRemoved) {
+        if (foamParticles) runtime().destroy(foamParticles->object());
+        isFoamRemoved = false;
+    }
+}
+
 void PlayerController::read_run_input(bool pc) {
     bool raw = false;
     if (pc)
@@ -628,6 +639,10 @@ engine::Routine PlayerController::FoamRemoval() {
 }
 
 void PlayerController::PlayerInWater(float top) {
+    if (!std::isfinite(top)) {
+        engine::log::warning("PlayerInWater: the water surface height is not a finite number");
+        return;
+    }
     const Vec3 position = transform().position();
     const Vec3 surface{position.x, top, position.z};
     if (!foamParticles) {

@@ -265,6 +265,7 @@ public:
     void start() override;
     void update() override;
     void late_update() override;
+    void on_disable() override;
     void on_mover_hit(const engine::MoverHit& hit) override;
 
     engine::Vec2 GetMovementValue() const { return {inputX, inputY}; }

@@ -1,5 +1,7 @@
 #include "game/player/controller/stabilize_kickback.h"
 
+#include <cmath>
+
 #include "engine/core/runtime.h"
 #include "engine/core/transform.h"
 
@@ -7,6 +9,7 @@ namespace Brask::Player {
 
 engine::RoutineHandle StabilizeKickback::ApplyKickback(engine::Vec3 offset, float time, float speed) {
     returnSpeed = speed;
+    if (!std::isfinite(offset.x) || !std::isfinite(offset.y) || !std::isfinite(offset.z)) return {};
     return start_routine(StartKickback(offset, time));
 }
 
@@ -25,8 +28,9 @@ engine::Routine StabilizeKickback::StartKickback(engine::Vec3 offset, float time
 }
 
 void StabilizeKickback::late_update() {
-    transform().set_local_rotation(
-        engine::maths::slerp(transform().local_rotation(), engine::maths::kIdentity, runtime().delta_time() * returnSpeed));
+    const float step = runtime().delta_time() * returnSpeed;
+    if (!(step > 0.0f)) return;
+    transform().set_local_rotation(engine::maths::slerp(transform().local_rotation(), engine::maths::kIdentity, step));
 }
 
 }  // namespace Brask::Player

@@ -237,6 +237,20 @@ TEST(MouseLook, SmoothTurnHoldsInputThenHandsItsAnglesToTheLook) {
     EXPECT_NEAR(s.look->rotationX, 48.0f, 0.01f);
 }
 
+TEST(MouseLook, ATurnCutShortByDeactivationHandsTheLookBack) {
+    LookScene s(DeviceType::PC);
+    s.look->PlayerLookAtTarget({10.0f, 0.9f, 10.0f}, 1.0f);
+    s.rt.run_frames(5);
+    s.holder->set_active(false);
+    s.rt.step(kFrame);
+    s.holder->set_active(true);
+    EXPECT_FALSE(s.look->isLookingAtTarget);
+    EXPECT_FALSE(s.look->PlayerLookAtTarget({std::nanf(""), 0.0f, 0.0f}, 1.0f)) << "a non-finite target is refused";
+    feed(s.rt).mouse_by({10.0f, 0.0f});
+    s.rt.step(kFrame);
+    EXPECT_NE(s.look->rotationX, 0.0f);
+}
+
 TEST(MouseLook, SmoothLookEasesOnRealTimeWhilePaused) {
     LookScene s(DeviceType::PC);
     s.look->smoothLook = true;

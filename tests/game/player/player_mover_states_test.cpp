@@ -273,4 +273,9 @@ TEST(PlayerWater, FoamFollowsTheSurfaceAndGoesTwoSecondsAfterLeaving) {
     level.frames(15);
     EXPECT_FALSE(foam);
     EXPECT_FALSE(pc.isFoamRemoved);
+
+    LogCapture log;
+    pc.PlayerInWater(std::nanf(""));
+    EXPECT_FALSE(pc.foamParticles) << "a non-finite surface places nothing";
+    EXPECT_FALSE(log.texts(LogLevel::Warning).empty());
 }

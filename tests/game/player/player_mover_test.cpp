@@ -173,6 +173,31 @@ TEST(PlayerMover, TheRunButtonRunsOnceLongPressed) {
     EXPECT_FALSE(level.pc().RunPressed);
 }
 
+TEST(PlayerMover, DesktopZoomWalksAtCrouchSpeedAndStopsARun) {
+    Level level;
+    feed(level.rt).press(Key::LeftShift);
+    feed(level.rt).press(Key::W);
+    feed(level.rt).press(MouseButton::Right);
+    level.frames(60);
+    EXPECT_TRUE(level.pc().ZoomPressed);
+    EXPECT_FALSE(level.pc().isRunning);
+    EXPECT_NEAR(level.pc().velMagnitude, 2.0f, 0.1f);
+    feed(level.rt).release(MouseButton::Right);
+    level.frames(60);
+    EXPECT_FALSE(level.pc().ZoomPressed);
+    EXPECT_NEAR(level.pc().velMagnitude, 7.0f, 0.1f);
+}
+
+TEST(PlayerMover, WithoutTheScriptHubCreationStopsAtTheLookupAndLeavesNoGravity) {
+    Runtime rt;
+    LogCapture log;
+    Object& player = rt.create_object("Player");
+    player.add<ScriptedMover>();
+    auto& pc = player.add<PlayerController>();
+    EXPECT_TRUE(log.contains(LogLevel::Error, "The singleton reference to a ScriptManager does not found!"));
+    EXPECT_FLOAT_EQ(pc.gravity, 0.0f);
+}
+
 // ---- control locks --------------------------------------------------------------------------
 
 TEST(PlayerMover, CanMoveFalseHangsInTheAirAndIgnoresInput) {
@@ -235,6 +260,20 @@ TEST(PlayerMover, CrouchNeedsHeadroomAboveTheThresholdAndLocksEitherWay) {
         level.frames(31);
         EXPECT_FALSE(level.pc().antiSpam) << "0.5 s later";
     }
+}
+
+TEST(PlayerMover, DeactivatingThePlayerDuringTheLockDoesNotLeaveItLocked) {
+    Level level;
+    feed(level.rt).tap(Key::LeftCtrl);
+    level.frames(1);
+    ASSERT_TRUE(level.pc().antiSpam);
+    level.rig.player->set_active(false);
+    level.frames(2);
+    level.rig.player->set_active(true);
+    EXPECT_FALSE(level.pc().antiSpam);
+    feed(level.rt).tap(Key::LeftCtrl);
+    level.frames(1);
+    EXPECT_EQ(level.pc().characterState, CharacterState::Stand) << "the next request is taken";
 }
 
 TEST(PlayerMover, ProneTakesNoHeadroomAndSwallowsTheFollowingCrouchRequest) {
