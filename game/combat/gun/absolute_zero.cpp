@@ -4,10 +4,14 @@
 
 float Absolute_Zero::freeze_amount(int32_t level) const {
     switch (level) {
-        case 1: return frozen_debuff_bonus_additional_percentage_level_1;
-        case 2: return frozen_debuff_bonus_additional_percentage_level_2;
-        case 3: return frozen_debuff_bonus_additional_percentage_level_3;
-        default: return 0.0f;
+        case 1:
+            return frozen_debuff_bonus_additional_percentage_level_1;
+        case 2:
+            return frozen_debuff_bonus_additional_percentage_level_2;
+        case 3:
+            return frozen_debuff_bonus_additional_percentage_level_3;
+        default:
+            return 0.0f;
     }
 }
 

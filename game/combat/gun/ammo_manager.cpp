@@ -64,8 +64,8 @@ void Ammo_Manager::update() {
 
 void Ammo_Manager::init() {
     if (!HasReference()) return;
-    SetWeapon_And_Ammo(Equipment_Manager::Instance().getcurrent_EquipmentNameBySlot(Equipment_Slot_Key::Wepaon),
-                       true);
+    SetWeapon_And_Ammo(
+        Equipment_Manager::Instance().getcurrent_EquipmentNameBySlot(Equipment_Slot_Key::Wepaon), true);
 }
 
 Ammo_Manager::AmmoData* Ammo_Manager::find(const std::optional<std::string>& name) {
@@ -103,7 +103,8 @@ void Ammo_Manager::SetWeapon_And_Ammo(const std::optional<std::string>& weaponNa
     }
     int32_t magazine = r->current_magazine;
     if (loadMagazine) {
-        magazine = std::min(magazine_size(), maths::saturating_sub(r->totalAmmoCapacity, r->current_comsume_ammo));
+        magazine =
+            std::min(magazine_size(), maths::saturating_sub(r->totalAmmoCapacity, r->current_comsume_ammo));
         r->inited = true;
         r->current_magazine = magazine;
         r->current_comsume_ammo = maths::saturating_add(r->current_comsume_ammo, magazine);
@@ -125,7 +126,8 @@ void Ammo_Manager::SwitchWeapon(const std::string& weaponName) {
 }
 
 bool Ammo_Manager::ConsumeWeaponAmmo(const std::optional<std::string>& equipmentName, int32_t amount) {
-    const std::optional<std::string> name = equipmentName ? equipmentName : std::optional(current_weapon_name);
+    const std::optional<std::string> name =
+        equipmentName ? equipmentName : std::optional(current_weapon_name);
     AmmoData* r = nullptr;
     for (AmmoData& candidate : ammo_Manager) {
         if (candidate.equipment_name == *name && !candidate.reloading) {
@@ -246,7 +248,8 @@ engine::Routine Ammo_Manager::Reload(std::size_t record) {
     const bool shown = r.equipment_name == current_weapon_name;
     if (shown) SetWeapon_And_Ammo(r.equipment_name, false);
 
-    const int32_t overload = Skill_Manager::HasReference() ? Skill_Manager::Instance().getSkillLevel("Overload") : 0;
+    const int32_t overload =
+        Skill_Manager::HasReference() ? Skill_Manager::Instance().getSkillLevel("Overload") : 0;
     if (overload >= 1 && overload <= 3) {
         if (shown)
             IncreaseAmmo(overload);

@@ -10,10 +10,17 @@ void Extra_Draw::on_shoot() {
     current_shoot_count = engine::maths::saturating_add(current_shoot_count, 1);
     int32_t threshold = 0;
     switch (current_level) {
-        case 3: threshold = extra_shoot_when_reach_current_shoot_count_level_3; break;
-        case 2: threshold = extra_shoot_when_reach_current_shoot_count_level_2; break;
-        case 1: threshold = extra_shoot_when_reach_current_shoot_count_level_1; break;
-        default: return;
+        case 3:
+            threshold = extra_shoot_when_reach_current_shoot_count_level_3;
+            break;
+        case 2:
+            threshold = extra_shoot_when_reach_current_shoot_count_level_2;
+            break;
+        case 1:
+            threshold = extra_shoot_when_reach_current_shoot_count_level_1;
+            break;
+        default:
+            return;
     }
     if (current_shoot_count >= threshold) {
         current_shoot_count = 0;

@@ -31,18 +31,22 @@ void Out_Of_Bullet_Manager::on_out_of_bullet() {
 
 void Out_Of_Bullet_Manager::on_out_of_bullet_button_click() { Level_Manager_In_Game::Instance().RetryGame(); }
 
-void Out_Of_Bullet_Manager::on_refill_button_click() { Pellix_Outofbullet_Reward::Instance().ShowRewardedAd(); }
+void Out_Of_Bullet_Manager::on_refill_button_click() {
+    Pellix_Outofbullet_Reward::Instance().ShowRewardedAd();
+}
 
 void Out_Of_Bullet_Manager::OnRewarded() { start_routine(HandleReward()); }
 
 engine::Routine Out_Of_Bullet_Manager::HandleReward() {
     co_await engine::end_of_frame();
     current_refill_amount = engine::maths::saturating_add(current_refill_amount, 1);
-    if (!GameManager::HasReference() || !GameManager::Instance().checkGameType(GameType::Prendak_3D_Shooting_Gun))
+    if (!GameManager::HasReference() ||
+        !GameManager::Instance().checkGameType(GameType::Prendak_3D_Shooting_Gun))
         co_return;
     Ammo_Manager::Instance().ResetWeaponBullet(
         Equipment_Manager::Instance().getcurrent_EquipmentNameBySlot(Equipment_Slot_Key::Wepaon));
     if (out_of_bullet_window)
-        if (auto* slide = out_of_bullet_window->get<UISlide_InOut_Screen_Center>()) slide->MoveToOriginalPosition();
+        if (auto* slide = out_of_bullet_window->get<UISlide_InOut_Screen_Center>())
+            slide->MoveToOriginalPosition();
     runtime().set_time_scale(1.0f);
 }

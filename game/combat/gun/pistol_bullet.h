@@ -7,8 +7,8 @@
 #include "engine/core/object.h"
 #include "engine/core/ref.h"
 #include "engine/core/routine.h"
-#include "engine/physics/physics_layers.h"
 #include "engine/core/script.h"
+#include "engine/physics/physics_layers.h"
 
 namespace engine {
 class RigidBody;

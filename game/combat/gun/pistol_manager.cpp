@@ -67,7 +67,8 @@ void Pistol_Manager::set_fire_frequency() {
         shoot_frequency = max_speed;
         return;
     }
-    shoot_frequency = max_speed + (min_speed - max_speed) * maths::clamp01(speed / table.max_attack_speed_amount);
+    shoot_frequency =
+        max_speed + (min_speed - max_speed) * maths::clamp01(speed / table.max_attack_speed_amount);
 }
 
 engine::Routine Pistol_Manager::ShootWithDelay() {
@@ -132,7 +133,7 @@ void Pistol_Manager::ray_shoot() {
                               static_cast<float>(camera->screen_height() / 2)};
     const engine::Ray ray = camera->ray_through_screen_point(centre);
     const auto hit = engine::PhysicsWorld::of(runtime()).ray_cast(ray.origin, ray.direction, engine::kNoLimit,
-                                                                   target_layerMask);
+                                                                  target_layerMask);
     if (!hit || !hit->collider) return;
 
     if (shootPosition) spawn_trail(effect, shootPosition->transform().position(), hit->point);
@@ -190,10 +191,11 @@ void Pistol_Manager::handle_hit_enemy(engine::Collider& collider, const engine::
     if (auto* bar = character->get_in_children<Health_Bar_World_Space_Manager>()) bar->apply_damage(damage);
     engine::log::info("Damage: " + engine::text::float_text(damage));
 
-    const engine::Vec3 at = health && health->float_text_point ? health->float_text_point->transform().position()
-                                                                : hit.point;
+    const engine::Vec3 at =
+        health && health->float_text_point ? health->float_text_point->transform().position() : hit.point;
     engine::DamageNumbers::of(runtime())
-        .spawn(head ? crit_damage_text_Prefab : normal_damage_text_Prefab, at, "-" + engine::text::fixed(damage, 1))
+        .spawn(head ? crit_damage_text_Prefab : normal_damage_text_Prefab, at,
+               "-" + engine::text::fixed(damage, 1))
         .set_scale(damage_text_scale);
     gun_pool::sound(crit_hit_impct_sound_pool_tag);
 }
@@ -238,14 +240,16 @@ void Pistol_Manager::create_raycast_ricochet(const engine::RayHit& first, const 
         }
         spawn_trail(effect, start, next->point);
         engine::Collider& collider = *next->collider;
-        if (engine::layer_in_mask(collider.object().layer(), enemy_layerMask)) handle_hit_enemy(collider, *next);
+        if (engine::layer_in_mask(collider.object().layer(), enemy_layerMask))
+            handle_hit_enemy(collider, *next);
         generate_impact(weapon, effect, next->point, maths::look_rotation(next->normal));
         previous = *next;
         direction_in = direction;
     }
 }
 
-void Pistol_Manager::spawn_trail(const Weapon_effect* effect, const engine::Vec3& from, const engine::Vec3& to) {
+void Pistol_Manager::spawn_trail(const Weapon_effect* effect, const engine::Vec3& from,
+                                 const engine::Vec3& to) {
     if (!effect || !effect->ray_cast_trail) return;
     engine::Object* trail = nullptr;
     for (std::size_t i = 0; i < idle_trails_.size();) {
@@ -270,11 +274,12 @@ void Pistol_Manager::spawn_trail(const Weapon_effect* effect, const engine::Vec3
     }
     auto* renderer = trail->get_in_children<engine::TrailRenderer>();
     const float trailTime = renderer ? renderer->time : 0.0f;
-    start_routine(SpawnTrail(engine::Ref<engine::Object>(trail), effect->ray_cast_trail.name, from, to, trailTime));
+    start_routine(
+        SpawnTrail(engine::Ref<engine::Object>(trail), effect->ray_cast_trail.name, from, to, trailTime));
 }
 
-engine::Routine Pistol_Manager::SpawnTrail(engine::Ref<engine::Object> trail, std::string prefab, engine::Vec3 from,
-                                           engine::Vec3 to, float trailTime) {
+engine::Routine Pistol_Manager::SpawnTrail(engine::Ref<engine::Object> trail, std::string prefab,
+                                           engine::Vec3 from, engine::Vec3 to, float trailTime) {
     for (float t = 0.0f; t < 1.0f;) {
         if (!trail) co_return;
         trail->transform().set_position(from + (to - from) * maths::clamp01(t));
@@ -291,8 +296,10 @@ engine::Routine Pistol_Manager::SpawnTrail(engine::Ref<engine::Object> trail, st
 }
 
 void Pistol_Manager::shoot_projectile() {
-    const engine::Vec3 position = shootPosition ? shootPosition->transform().position() : transform().position();
-    const engine::Quat rotation = shootPosition ? shootPosition->transform().rotation() : transform().rotation();
+    const engine::Vec3 position =
+        shootPosition ? shootPosition->transform().position() : transform().position();
+    const engine::Quat rotation =
+        shootPosition ? shootPosition->transform().rotation() : transform().rotation();
     engine::Object* bullet = gun_pool::take(bullet_poolTag, position, rotation);
     if (!bullet) return;
     const std::optional<std::string> weapon = equipped_weapon();

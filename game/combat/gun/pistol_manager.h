@@ -100,8 +100,8 @@ private:
                                  const std::optional<std::string>& weapon, const Weapon_effect* effect);
     engine::Object& place_marker(const engine::Vec3& point);
     void spawn_trail(const Weapon_effect* effect, const engine::Vec3& from, const engine::Vec3& to);
-    engine::Routine SpawnTrail(engine::Ref<engine::Object> trail, std::string prefab, engine::Vec3 from, engine::Vec3 to,
-                               float trailTime);
+    engine::Routine SpawnTrail(engine::Ref<engine::Object> trail, std::string prefab, engine::Vec3 from,
+                               engine::Vec3 to, float trailTime);
     bool player_dead() const;
 
     engine::Ref<engine::Object> last_hit_point_;

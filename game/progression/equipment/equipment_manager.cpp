@@ -57,7 +57,8 @@ void Equipment_Manager::SaveCurrentEquipment() {
 }
 
 void Equipment_Manager::UpdateTotalEquipmentStatsBonus() {
-    for (const Equipment_StatEntry& entry : totall_equipment_stats_bonus) totalStatsBonusDictionary[entry.key] = 0;
+    for (const Equipment_StatEntry& entry : totall_equipment_stats_bonus)
+        totalStatsBonusDictionary[entry.key] = 0;
     for (const auto& item : currenttEquipment) {
         if (!item) continue;
         for (const auto& row : item->stats) {
@@ -68,7 +69,8 @@ void Equipment_Manager::UpdateTotalEquipmentStatsBonus() {
             sum = engine::maths::saturating_add(sum, row.value);
         }
     }
-    for (Equipment_StatEntry& entry : totall_equipment_stats_bonus) entry.value = totalStatsBonusDictionary[entry.key];
+    for (Equipment_StatEntry& entry : totall_equipment_stats_bonus)
+        entry.value = totalStatsBonusDictionary[entry.key];
 }
 
 void Equipment_Manager::SetDisplay() {
@@ -77,7 +79,8 @@ void Equipment_Manager::SetDisplay() {
         if (!display) continue;
         bool shown = false;
         for (const auto& item : currenttEquipment) {
-            if (item && item->equipmentName == display->equipment_name && item->slot_key == display->slot_key) {
+            if (item && item->equipmentName == display->equipment_name &&
+                item->slot_key == display->slot_key) {
                 shown = true;
                 break;
             }
@@ -122,15 +125,18 @@ void Equipment_Manager::equip_equipment(const std::string& name) {
 
 void Equipment_Manager::apply_equipped_weapon() {
     if (Ammo_Manager::HasReference())
-        Ammo_Manager::Instance().SetWeapon_And_Ammo(getcurrent_EquipmentNameBySlot(Equipment_Slot_Key::Wepaon), true);
-    if (Stats_Manager::HasReference()) Stats_Manager::Instance().UpdateEquipStatsBonus(totall_equipment_stats_bonus);
+        Ammo_Manager::Instance().SetWeapon_And_Ammo(
+            getcurrent_EquipmentNameBySlot(Equipment_Slot_Key::Wepaon), true);
+    if (Stats_Manager::HasReference())
+        Stats_Manager::Instance().UpdateEquipStatsBonus(totall_equipment_stats_bonus);
     SetDisplay();
 }
 
 void Equipment_Manager::on_scene_loaded() {
     SetDisplay();
     if (Ammo_Manager::HasReference())
-        Ammo_Manager::Instance().SetWeapon_And_Ammo(getcurrent_EquipmentNameBySlot(Equipment_Slot_Key::Wepaon), true);
+        Ammo_Manager::Instance().SetWeapon_And_Ammo(
+            getcurrent_EquipmentNameBySlot(Equipment_Slot_Key::Wepaon), true);
 }
 
 void Equipment_Manager::update() {

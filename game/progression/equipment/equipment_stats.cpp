@@ -31,9 +31,11 @@ void Equipment_Stats::Save() {
 
 void Equipment_Stats::level_up_equipment() {
     equipmentLevel = engine::maths::saturating_add(equipmentLevel, 1);
-    for (StatEntry& row : stats) row.value = engine::maths::saturating_add(row.value, row.power_increase_each_level);
+    for (StatEntry& row : stats)
+        row.value = engine::maths::saturating_add(row.value, row.power_increase_each_level);
     Save();
-    engine::log::info("Equipment " + equipmentName + " has been leveled up to " + std::to_string(equipmentLevel));
+    engine::log::info("Equipment " + equipmentName + " has been leveled up to " +
+                      std::to_string(equipmentLevel));
 }
 
 int32_t Equipment_Stats::GetValueByKey(const std::string& key) const {

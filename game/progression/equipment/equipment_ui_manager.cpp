@@ -48,7 +48,8 @@ void Equipment_UI_Manager::UpdateEquipmentStats(const std::string& name) {
             // An item that is not defined shows zeros, like a key the item lacks.
             const int32_t value = item ? item->GetValueByKey(row.Stats_key) : 0;
             if (row.slider) {
-                if (const float* maximum = slider_maximum(table, row.Stats_key)) row.slider->set_max_value(*maximum);
+                if (const float* maximum = slider_maximum(table, row.Stats_key))
+                    row.slider->set_max_value(*maximum);
                 row.slider->set_value(static_cast<float>(value));
             }
             if (row.amountText) row.amountText->set_text(std::to_string(value));
@@ -72,6 +73,7 @@ void Equipment_UI_Manager::CloseAllDetailPanels() {
 
 void Equipment_UI_Manager::update() {
     if (!engine::InputState::of(runtime()).pressed(engine::Key::V)) return;
-    for (const char* gun : {Equipment_Item_Key::Desert_Eagle, Equipment_Item_Key::Revolver, Equipment_Item_Key::PB})
+    for (const char* gun :
+         {Equipment_Item_Key::Desert_Eagle, Equipment_Item_Key::Revolver, Equipment_Item_Key::PB})
         UpdateEquipmentStats(gun);
 }

@@ -8,8 +8,11 @@
 #include "engine/core/text.h"
 #include "engine/ui/text.h"
 
-StatEntry::StatEntry(std::string key, float value, float powerLevelPerAttribute, engine::Ref<engine::Text> amount_text)
-    : key(std::move(key)), value(value), powerLevelPerAttribute(powerLevelPerAttribute),
+StatEntry::StatEntry(std::string key, float value, float powerLevelPerAttribute,
+                     engine::Ref<engine::Text> amount_text)
+    : key(std::move(key)),
+      value(value),
+      powerLevelPerAttribute(powerLevelPerAttribute),
       amount_text(std::move(amount_text)) {}
 
 float Stats_Manager::getStat(const std::string& key) const {

@@ -17,7 +17,8 @@ class Text;
 // One row of the stat table.
 struct StatEntry {
     StatEntry() = default;
-    StatEntry(std::string key, float value, float powerLevelPerAttribute, engine::Ref<engine::Text> amount_text = {});
+    StatEntry(std::string key, float value, float powerLevelPerAttribute,
+              engine::Ref<engine::Text> amount_text = {});
 
     std::string key;
     float value = 0.0f;
@@ -34,8 +35,12 @@ public:
 
     int32_t power_level = 0;
     std::vector<StatEntry> statsList{
-        {"Health", 0.0f, 0.0f},      {"AttackPower", 0.0f, 0.0f},  {"BulletCount_Per_Magazine", 0.0f, 0.0f},
-        {"AttackSpeed", 0.0f, 0.0f}, {"ReloadSpeed", 0.0f, 0.0f}, {"CriticalRate", 0.0f, 0.0f},
+        {"Health", 0.0f, 0.0f},
+        {"AttackPower", 0.0f, 0.0f},
+        {"BulletCount_Per_Magazine", 0.0f, 0.0f},
+        {"AttackSpeed", 0.0f, 0.0f},
+        {"ReloadSpeed", 0.0f, 0.0f},
+        {"CriticalRate", 0.0f, 0.0f},
         {"CriticalDamageBonus", 0.0f, 0.0f},
     };
     StatMap stats;

@@ -46,7 +46,8 @@ void Upgrade_Stats_Manager::RegisterUpgradeButtons() {
 void Upgrade_Stats_Manager::LoadStats() {
     auto& store = engine::save_store();
     for (Stat& s : statsList) {
-        if (store.has(level_key(s.statsName))) s.statsLevel = store.load(level_key(s.statsName), s.statsLevel);
+        if (store.has(level_key(s.statsName)))
+            s.statsLevel = store.load(level_key(s.statsName), s.statsLevel);
         if (store.has(price_key(s.statsName)))
             s.statsUpgradePrice = store.load(price_key(s.statsName), s.statsUpgradePrice);
     }
@@ -55,13 +56,15 @@ void Upgrade_Stats_Manager::LoadStats() {
 
 void Upgrade_Stats_Manager::UpdateUI() {
     for (const Stat& s : statsList) {
-        if (s.upgradePriceText) s.upgradePriceText->set_text("<sprite=0>" + std::to_string(s.statsUpgradePrice));
+        if (s.upgradePriceText)
+            s.upgradePriceText->set_text("<sprite=0>" + std::to_string(s.statsUpgradePrice));
         if (s.statsLevelText) s.statsLevelText->set_text("Lv." + std::to_string(s.statsLevel));
         if (s.totalStatsBonus) {
             const float bonus = total_bonus(s);
-            s.totalStatsBonus->set_text("Bonus: " + (s.displayFormat == DisplayFormat::Float
-                                                         ? engine::text::fixed(bonus, 1)
-                                                         : std::to_string(engine::maths::round_to_int(bonus))));
+            s.totalStatsBonus->set_text("Bonus: " +
+                                        (s.displayFormat == DisplayFormat::Float
+                                             ? engine::text::fixed(bonus, 1)
+                                             : std::to_string(engine::maths::round_to_int(bonus))));
         }
     }
 }

@@ -23,10 +23,8 @@ void play_balance_animation(engine::Component& owner, engine::Text* text, int32_
     if (!text) return;
     engine::Transform& t = text->transform();
     engine::Object& text_object = text->object();
-    engine::tween_scale(t, 1.2f, 0.1f)
-        .set_unscaled(unscaled)
-        .on_complete([&text_object, unscaled] {
-            // The scale tween is linked to the text's object, so it is alive when this runs.
-            engine::tween_scale(text_object.transform(), 1.0f, 0.1f).set_unscaled(unscaled);
-        });
+    engine::tween_scale(t, 1.2f, 0.1f).set_unscaled(unscaled).on_complete([&text_object, unscaled] {
+        // The scale tween is linked to the text's object, so it is alive when this runs.
+        engine::tween_scale(text_object.transform(), 1.0f, 0.1f).set_unscaled(unscaled);
+    });
 }

@@ -76,7 +76,8 @@ TEST(Equipment, ASceneLoadShowsTheDisplaysAndLoadsTheEquippedGun) {
     fixtures::GunScene s(rt);
     Object& kept = rt.create_object("Kept");
     kept.keep_alive();
-    for (Object* o : {&s.equipment->object(), &s.ammo->object(), &s.stats->object(), &s.desert_eagle->object()})
+    for (Object* o :
+         {&s.equipment->object(), &s.ammo->object(), &s.stats->object(), &s.desert_eagle->object()})
         o->set_parent(&kept);
     auto& displays = rt.create_object("Displays", &kept).add<Equipment_Display_Manager>();
     for (const char* name : {"Desert_Eagle", "Revolver"}) {

@@ -1,3 +1,5 @@
+#include "game/progression/stats/stats_manager.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -6,7 +8,6 @@
 #include "engine/core/log.h"
 #include "engine/core/runtime.h"
 #include "engine/ui/text.h"
-#include "game/progression/stats/stats_manager.h"
 
 using namespace engine;
 
@@ -112,7 +113,8 @@ TEST(StatTableDefaults, SevenKeysInDisplayOrder) {
     auto& table = rt.create_object("Stats").add<Stats_Manager>();
     std::vector<std::string> keys;
     for (const auto& row : table.statsList) keys.push_back(row.key);
-    EXPECT_EQ(keys, (std::vector<std::string>{"Health", "AttackPower", "BulletCount_Per_Magazine", "AttackSpeed",
-                                              "ReloadSpeed", "CriticalRate", "CriticalDamageBonus"}));
+    EXPECT_EQ(keys,
+              (std::vector<std::string>{"Health", "AttackPower", "BulletCount_Per_Magazine", "AttackSpeed",
+                                        "ReloadSpeed", "CriticalRate", "CriticalDamageBonus"}));
     EXPECT_FLOAT_EQ(table.max_attack_speed_amount, 450.0f);
 }

@@ -1,3 +1,5 @@
+#include "game/progression/stats/upgrade_stats_manager.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -10,7 +12,6 @@
 #include "engine/ui/text.h"
 #include "game/core/game_manager.h"
 #include "game/progression/stats/stats_manager.h"
-#include "game/progression/stats/upgrade_stats_manager.h"
 #include "game/progression/wallet/coin_manager.h"
 #include "tests/fixtures/temp_save_dir.h"
 
@@ -129,8 +130,11 @@ TEST(UpgradeStat, BonusTextByDisplayFormat) {
         const char* text;
     };
     using F = Upgrade_Stats_Manager::DisplayFormat;
-    const Case cases[] = {{3, F::Integer, "Bonus: 2"}, {3, F::Float, "Bonus: 1.5"}, {5, F::Integer, "Bonus: 2"},
-                          {7, F::Integer, "Bonus: 4"}, {0, F::Float, "Bonus: 0.0"}};
+    const Case cases[] = {{3, F::Integer, "Bonus: 2"},
+                          {3, F::Float, "Bonus: 1.5"},
+                          {5, F::Integer, "Bonus: 2"},
+                          {7, F::Integer, "Bonus: 4"},
+                          {0, F::Float, "Bonus: 0.0"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
         Runtime rt;

@@ -1,3 +1,5 @@
+#include "game/combat/gun/ammo_manager.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -8,10 +10,9 @@
 #include "engine/core/log.h"
 #include "engine/core/runtime.h"
 #include "engine/rig/ik_solver.h"
-#include "engine/ui/rect_transform.h"
 #include "engine/ui/button.h"
+#include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
-#include "game/combat/gun/ammo_manager.h"
 #include "game/combat/gun/out_of_bullet_manager.h"
 #include "game/core/flow/level_manager_in_game.h"
 #include "game/core/ui/ui_slide_in_out_screen_center.h"
@@ -37,7 +38,8 @@ struct Ammo : ::testing::Test {
         for (int i = 0; i < shots; ++i) s.ammo->ConsumeWeaponAmmo(std::string("Desert_Eagle"), 1);
     }
     void expect_invariant() {
-        EXPECT_EQ(eagle().current_comsume_ammo + eagle().totalRemainingAmmoCapacity, eagle().totalAmmoCapacity);
+        EXPECT_EQ(eagle().current_comsume_ammo + eagle().totalRemainingAmmoCapacity,
+                  eagle().totalAmmoCapacity);
     }
     // Lerp down (0.5 s), the wait for ReloadSpeed 175 (0.25 s), and a margin.
     void finish_reload() { rt.run_for(1.0, kFrame); }
@@ -209,7 +211,8 @@ TEST_F(Ammo, AReloadCutShortByDeathLeavesTheWeaponAbleToReloadAfterARevive) {
 
     s.player->isDead = false;  // revived
     s.solver->set_position_weight(1.0f);
-    EXPECT_FALSE(s.ammo->ConsumeWeaponAmmo(std::string("Desert_Eagle"), 1)) << "no round in an empty magazine";
+    EXPECT_FALSE(s.ammo->ConsumeWeaponAmmo(std::string("Desert_Eagle"), 1))
+        << "no round in an empty magazine";
     EXPECT_TRUE(eagle().reloading);
     finish_reload();
     EXPECT_EQ(hud(), "12/6");
@@ -259,7 +262,8 @@ TEST_F(Ammo, TheRefillButtonPaysThroughARewardedAdHandedToTheGameThread) {
     SimulatedAdService ads(SimulatedAdOptions::scripted());
     ads.set_default_load(LoadOutcome::success(0));
     std::shared_ptr<RewardedAd> loaded;
-    ads.load_rewarded("refill-unit", {}, [&](std::shared_ptr<RewardedAd> ad, std::optional<AdError>) { loaded = ad; });
+    ads.load_rewarded("refill-unit", {},
+                      [&](std::shared_ptr<RewardedAd> ad, std::optional<AdError>) { loaded = ad; });
     ads.advance(0);
     ASSERT_TRUE(loaded);
     placement._rewardedAd = loaded;

@@ -1,3 +1,5 @@
+#include "game/combat/gun/pistol_bullet.h"
+
 #include <gtest/gtest.h>
 
 #include "engine/core/runtime.h"
@@ -6,7 +8,6 @@
 #include "engine/physics/rigid_body.h"
 #include "game/combat/ai/ai_health_creep.h"
 #include "game/combat/gun/ammo_manager.h"
-#include "game/combat/gun/pistol_bullet.h"
 #include "game/combat/gun/pistol_manager.h"
 #include "game/core/pool/object_pooler.h"
 #include "tests/fixtures/gun_range.h"

@@ -1,3 +1,5 @@
+#include "game/combat/gun/pistol_manager.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -17,7 +19,6 @@
 #include "game/combat/gun/absolute_zero.h"
 #include "game/combat/gun/ammo_manager.h"
 #include "game/combat/gun/extra_draw.h"
-#include "game/combat/gun/pistol_manager.h"
 #include "game/combat/projectiles/muzzle_generator.h"
 #include "game/core/pool/object_pooler.h"
 #include "game/core/ui/health_bar_world_space_manager.h"
