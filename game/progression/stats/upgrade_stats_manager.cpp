@@ -108,7 +108,7 @@ int32_t Upgrade_Stats_Manager::CalculateUpgradePrice(int32_t currentPrice, int32
 }
 
 void Upgrade_Stats_Manager::SaveStat(const Stat& stat) {
-    if (!GameManager::Instance().allow_save) return;
+    if (!GameManager::HasReference() || !GameManager::Instance().allow_save) return;
     engine::log::info(std::to_string(stat.statsLevel));
     auto& store = engine::save_store();
     store.save(level_key(stat.statsName), stat.statsLevel);
