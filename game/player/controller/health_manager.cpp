@@ -1,0 +1,53 @@
+#include "game/player/controller/health_manager.h"
+
+#include "engine/core/log.h"
+#include "engine/core/object.h"
+#include "engine/core/runtime.h"
+#include "engine/input/input_state.h"
+#include "game/core/ui/health_ui_bar_2d_space_manager.h"
+
+namespace Brask::Player {
+
+namespace {
+constexpr int32_t kInstantDeathDamage = 999'999'999;
+constexpr int32_t kTestKeyDamage = 10;
+}  // namespace
+
+void HealthManager::update() {
+    if (!enable_test_keys) return;
+    const engine::InputState& input = engine::InputState::of(runtime());
+    if (input.pressed(engine::Key::D)) InstantDeath();
+    if (input.pressed(engine::Key::T)) {
+        if (!isDead) {
+            health = engine::maths::saturating_sub(health, kTestKeyDamage);
+            if (health <= 0) Die();
+        }
+        Health_UI_Bar_2D_Space_Manager::Instance().Apply_Damage_to_2d_health_bar(kTestKeyDamage);
+    }
+}
+
+void HealthManager::takeDamage(int32_t damage) {
+    if (isDead) return;
+    health = engine::maths::saturating_sub(health, damage);
+    if (health <= 0) Die();
+}
+
+void HealthManager::InstantDeath() {
+    stop_all_routines();
+    if (isDead) return;
+    health = engine::maths::saturating_sub(health, kInstantDeathDamage);
+    if (health <= 0) Die();
+}
+
+void HealthManager::Die() {
+    isDead = true;
+    engine::log::info(object().name() + " died.");
+}
+
+float HealthManager::GetHealthPercentage() const {
+    return maximumHealth != 0 ? static_cast<float>(health) / static_cast<float>(maximumHealth) : 0.0f;
+}
+
+void HealthManager::init_health() { health = maximumHealth; }
+
+}  // namespace Brask::Player
