@@ -9,6 +9,7 @@
 #include "engine/fx/damage_numbers.h"
 #include "engine/media/audio_source.h"
 #include "engine/media/particle_system.h"
+#include "engine/media/trail_renderer.h"
 #include "engine/rig/ik_solver.h"
 #include "engine/rig/recoil.h"
 #include "engine/ui/slider.h"
@@ -295,4 +296,26 @@ TEST_F(Gun, EveryShotFlashesTheMuzzleWithItsPooledSound) {
     EXPECT_TRUE(sounds.front()->get<AudioSource>()->is_playing());
     rt.run_for(0.4, kFrame);
     EXPECT_TRUE(sounds.empty()) << "back in the pool once its clip has played";
+}
+
+TEST_F(Gun, TrailsFlyToTheHitAndAreReusedByLaterShots) {
+    r.creep({0.0f, 0.0f, 10.0f});
+    r.gun->weapon_Effects[0].ray_cast_trail = {"Trail",
+                                               [](Object& o) { o.add<TrailRenderer>().time = 0.1f; }};
+    r.start_level();
+    r.tap();
+    Object* trail = rt.find_object("Trail");
+    ASSERT_NE(trail, nullptr);
+    rt.run_for(0.05, kFrame);
+    const float z = trail->transform().position().z;
+    EXPECT_GT(z, 0.5f);
+    EXPECT_LT(z, 9.5f) << "on its way";
+    rt.run_for(0.1, kFrame);
+    EXPECT_NEAR(trail->transform().position().z, 9.5f, 1e-3f) << "at the body's front face";
+    rt.run_for(0.2, kFrame);
+    EXPECT_FALSE(trail->active_self());
+    const std::size_t objects = rt.object_count();
+    r.tap();
+    EXPECT_TRUE(trail->active_self()) << "the same trail flies again";
+    EXPECT_EQ(rt.object_count(), objects);
 }
