@@ -11,6 +11,7 @@ class Animator;
 }
 
 // Slows a creep's animation in stacks; each stack wears off on its own after debuffDuration.
+// A creep that comes back from the pool starts unfrozen, whatever it died with.
 class Frozen_Debuff : public engine::Script {
 public:
     engine::Ref<engine::Animator> animator;
@@ -21,7 +22,12 @@ public:
     int32_t debuffCount = 0;
 
     void start() override;
+    void on_enable() override;
+    void update() override;
+
     void ApplyDebuff();
+    // No stacks, and the animator back at its original speed.
+    void reset();
 
 private:
     engine::Routine remove_stack_later();

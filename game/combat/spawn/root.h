@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/core/script.h"
+#include "engine/core/component.h"
 
 // Marks a character's root object, the one hit colliders below it stand for.
-class Root : public engine::Script {};
+class Root : public engine::Component {};

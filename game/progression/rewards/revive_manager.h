@@ -1,0 +1,36 @@
+#pragma once
+
+#include <cstdint>
+
+#include "engine/core/ref.h"
+#include "engine/core/routine.h"
+#include "game/core/singleton.h"
+
+namespace engine {
+class Button;
+class Object;
+class Slider;
+class Text;
+}  // namespace engine
+
+// The revive window of the shooter's player and of a fallen ally: it slides in with a countdown
+// bar, and the level fails when the countdown runs out.
+class Revive_Manager : public Singleton<Revive_Manager> {
+public:
+    engine::Ref<engine::Button> retry_button;
+    // Carries the window's slide to and from the screen centre.
+    engine::Ref<engine::Object> revive_window;
+    float revive_reward_ad_avaliable_count_down = 10.0f;
+    engine::Ref<engine::Slider> revive_time_slider;
+    engine::Ref<engine::Text> revive_reward_ad_avaliable_time_text;
+    engine::Ref<engine::Button> revive_reward_ad_button;
+    engine::RoutineHandle countdownCoroutine;
+    int32_t gem_reward_amount = 20;
+    // Whoever fell; the caller sets it before opening the window.
+    engine::Ref<engine::Object> revivve_object;
+
+    void show_revive_window();
+
+private:
+    engine::Routine countdown();
+};
