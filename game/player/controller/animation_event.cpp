@@ -8,7 +8,8 @@ namespace Brask::Systems {
 void AnimationEvent::SendEvent(std::string_view CallName) {
     for (std::size_t i = 0; i < AnimationEvents.size(); ++i) {
         const auto& entry = AnimationEvents[i];
-        if (!entry) throw engine::NullReferenceError("AnimationEvents entry " + std::to_string(i) + " is empty");
+        if (!entry)
+            throw engine::NullReferenceError("AnimationEvents entry " + std::to_string(i) + " is empty");
         if (entry->EventCallName != CallName) continue;
         for (const auto& call : entry->CallEvent)
             if (call) engine::guarded(call);

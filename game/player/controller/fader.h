@@ -17,7 +17,13 @@ namespace Corvane::Helpers {
 
 // How a made object shows in the editing tool's hierarchy. It has no effect at run time; the
 // fader keeps it so the intent of the caller stays visible.
-enum class HideFlags : int32_t { None = 0, HideInHierarchy = 1, HideInInspector = 2, DontSave = 4, HideAndDontSave = 7 };
+enum class HideFlags : int32_t {
+    None = 0,
+    HideInHierarchy = 1,
+    HideInInspector = 2,
+    DontSave = 4,
+    HideAndDontSave = 7
+};
 
 // Fades one value (or one colour) in, holds, and fades it out again, in real time so a paused
 // game still fades. One fader per faded object, found again through that object.

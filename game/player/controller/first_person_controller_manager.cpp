@@ -11,5 +11,6 @@ First_Person_Controller_Manager::DeviceType& First_Person_Controller_Manager::de
 void First_Person_Controller_Manager::awake() {
     devicetype() = currentDeviceType;
     engine::Object& player = Brask::Player::required(m_PlayerObj, "m_PlayerObj");
-    Brask::Player::required(player.get<PlayerController>(), "PlayerController of m_PlayerObj").isControllable = true;
+    Brask::Player::required(player.get<PlayerController>(), "PlayerController of m_PlayerObj")
+        .isControllable = true;
 }

@@ -8,7 +8,9 @@
 
 namespace Brask::Player {
 
-FootstepsController::FootstepsController() { expose("PlayFootstep", [this] { PlayFootstep(); }); }
+FootstepsController::FootstepsController() {
+    expose("PlayFootstep", [this] { PlayFootstep(); });
+}
 
 void FootstepsController::awake() {
     playerController = get<PlayerController>();
@@ -79,7 +81,8 @@ void FootstepsController::update() {
 void FootstepsController::PlayFootstep() {
     if (!eventBasedFootsteps || isInWater || isOnLadder) {
         engine::log::info(
-            "Footsteps not played: Either event-based footsteps are not used, player is in water, or on a ladder.");
+            "Footsteps not played: Either event-based footsteps are not used, player is in water, or on a "
+            "ladder.");
         return;
     }
     if (allowDefaultFootsteps && !defaultFootsteps.empty()) {

@@ -28,7 +28,8 @@ void Joystick::on_drag(const engine::PointerEvent& event) {
     engine::RectTransform& back = Brask::Player::required(background, "Joystick background");
     const engine::UiRect area = back.rect();
     const engine::Vec2 radius = area.size * 0.5f;
-    if (const auto local = back.screen_to_local(event.position); local && radius.x > 0.0f && radius.y > 0.0f) {
+    if (const auto local = back.screen_to_local(event.position);
+        local && radius.x > 0.0f && radius.y > 0.0f) {
         engine::Vec2 input = (*local - area.center()) / radius;
         if (axisOptions == AxisOptions::Horizontal) input.y = 0.0f;
         if (axisOptions == AxisOptions::Vertical) input.x = 0.0f;
@@ -54,6 +55,7 @@ void Joystick::CheckIfWithinTargetArea(engine::Vec2 screenPosition) {
     const auto local = area.screen_to_local(screenPosition);
     if (!local) return;
     const engine::UiRect r = area.rect();
-    const bool inside = local->x >= r.min().x && local->x < r.max().x && local->y >= r.min().y && local->y < r.max().y;
+    const bool inside =
+        local->x >= r.min().x && local->x < r.max().x && local->y >= r.min().y && local->y < r.max().y;
     detect.is_on_finger_area_detect = inside;
 }

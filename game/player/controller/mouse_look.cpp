@@ -63,8 +63,9 @@ void MouseLook::on_disable() {
 void MouseLook::late_update() {
     const engine::InputState& input = engine::InputState::of(runtime());
     const bool pc = First_Person_Controller_Manager::devicetype() == DeviceType::PC;
-    const bool pressed = input.pressed(engine::MouseButton::Left) ||
-                         (input.touch_count() > 0 && input.touches().front().phase == engine::TouchPhase::Began);
+    const bool pressed =
+        input.pressed(engine::MouseButton::Left) ||
+        (input.touch_count() > 0 && input.touches().front().phase == engine::TouchPhase::Began);
     if (pressed && press_over_blocking_interface(input)) {
         // The frame's turn is lost, but a finger that began on the right half still becomes the
         // look finger: its Began phase shows only now.
@@ -134,15 +135,19 @@ void MouseLook::handle_rotation() {
     switch (axes) {
         case RotationAxes::MouseXAndY: {
             engine::Object& body = required(player, "player");
-            rotationX = ClampAngle(rotationX + deltaInputX * 0.3f / 30.0f * fov + offsetX, minimumX, maximumX);
+            rotationX =
+                ClampAngle(rotationX + deltaInputX * 0.3f / 30.0f * fov + offsetX, minimumX, maximumX);
             rotationY += sensitivityY * deltaInputY / 30.0f * fov + offsetY;
             if (bodyClamp) rotationX = ClampBodyAngle(rotationX);
             rotationY = ClampAngle(rotationY, minimumY, maximumY);
-            const engine::Quat yaw = playerOriginalRotation * maths::angle_axis(rotationX * sensitivx_, maths::kUp);
-            const engine::Quat pitch = originalRotation * maths::angle_axis(rotationY * sensitivy_, maths::kLeft);
+            const engine::Quat yaw =
+                playerOriginalRotation * maths::angle_axis(rotationX * sensitivx_, maths::kUp);
+            const engine::Quat pitch =
+                originalRotation * maths::angle_axis(rotationY * sensitivy_, maths::kLeft);
             if (smoothLook) {
                 const float step = smoothTime * timekeeper.deltaTime();
-                body.transform().set_local_rotation(maths::slerp(body.transform().local_rotation(), yaw, step));
+                body.transform().set_local_rotation(
+                    maths::slerp(body.transform().local_rotation(), yaw, step));
                 transform().set_local_rotation(maths::slerp(transform().local_rotation(), pitch, step));
             } else {
                 body.transform().set_local_rotation(yaw);
@@ -151,11 +156,14 @@ void MouseLook::handle_rotation() {
             break;
         }
         case RotationAxes::MouseX:
-            rotationX = ClampAngle(rotationX + deltaInputX * 0.3f / 60.0f * fov + offsetX, minimumX, maximumX);
-            transform().set_local_rotation(originalRotation * maths::angle_axis(rotationX * sensitivx_, maths::kUp));
+            rotationX =
+                ClampAngle(rotationX + deltaInputX * 0.3f / 60.0f * fov + offsetX, minimumX, maximumX);
+            transform().set_local_rotation(originalRotation *
+                                           maths::angle_axis(rotationX * sensitivx_, maths::kUp));
             break;
         case RotationAxes::MouseY:
-            rotationY = ClampAngle(rotationY + sensitivityY * deltaInputY / 60.0f * fov + offsetY, minimumY, maximumY);
+            rotationY = ClampAngle(rotationY + sensitivityY * deltaInputY / 60.0f * fov + offsetY, minimumY,
+                                   maximumY);
             transform().set_local_rotation(originalRotation *
                                            maths::angle_axis(rotationY * sensitivy_, maths::kLeft));
             break;
@@ -174,7 +182,9 @@ float MouseLook::CheckProximityToMinRotation_Y_weight() const {
     return maths::clamp01((rotationY - minimumY) / (maximumY - minimumY));
 }
 
-float MouseLook::ClampAngle(float angle, float min, float max) { return maths::clamp(wrap_once(angle), min, max); }
+float MouseLook::ClampAngle(float angle, float min, float max) {
+    return maths::clamp(wrap_once(angle), min, max);
+}
 
 float MouseLook::ClampBodyAngle(float angle) const { return maths::clamp(angle, clampRange.x, clampRange.y); }
 

@@ -206,7 +206,8 @@ void PlayerController::stamina_step(float dt) {
             staminaRegenWait -= dt;
         } else {
             staminaRegenWait = 0.0f;
-            currentStamina = maths::move_towards(currentStamina, s.playerMaxStamina, s.staminaRegenSpeed * dt);
+            currentStamina =
+                maths::move_towards(currentStamina, s.playerMaxStamina, s.staminaRegenSpeed * dt);
             if (currentStamina >= s.playerMaxStamina && isStaminaShown) {
                 ShowStaminaUI(currentStamina, false);
                 isStaminaShown = false;
@@ -342,7 +343,8 @@ void PlayerController::jump_step() {
                 ShowStaminaUI(currentStamina, true);
                 isStaminaShown = true;
             }
-            currentStamina = std::max(0.0f, currentStamina - (isInWater ? s.waterJumpExhaustion : s.jumpExhaustion));
+            currentStamina =
+                std::max(0.0f, currentStamina - (isInWater ? s.waterJumpExhaustion : s.jumpExhaustion));
             staminaRegenWait = s.regenerateAfter;
         }
         if (isInWater) {
@@ -351,8 +353,8 @@ void PlayerController::jump_step() {
             moveDirection.y = jump_speed(basicSettings.jumpHeight, gravity);
             if (controllerFeatures.enableJumpSounds && !jumpSounds.empty()) {
                 const int32_t index = random.Range(0, static_cast<int32_t>(jumpSounds.size()));
-                Corvane::Utility::Utilities::PlayOneShot2D(transform().position(),
-                                                           jumpSounds[static_cast<std::size_t>(index)], jumpVolume);
+                Corvane::Utility::Utilities::PlayOneShot2D(
+                    transform().position(), jumpSounds[static_cast<std::size_t>(index)], jumpVolume);
             }
         }
     } else if (CheckDistance() > kStanceHeadroom) {
@@ -459,7 +461,8 @@ void PlayerController::head_bob() {
 
 void PlayerController::cross_fade_idle() {
     if (engine::ClipAnimation* a = armsHeadBob.armsAnimations.get()) a->cross_fade(armsHeadBob.armsIdle);
-    if (engine::ClipAnimation* c = cameraHeadBob.cameraAnimations.get()) c->cross_fade(cameraHeadBob.cameraIdle);
+    if (engine::ClipAnimation* c = cameraHeadBob.cameraAnimations.get())
+        c->cross_fade(cameraHeadBob.cameraIdle);
 }
 
 // ---- queries --------------------------------------------------------------------------------
@@ -472,16 +475,17 @@ float PlayerController::GetNormalizedSpeed() const {
 
 bool PlayerController::IsGrounded() {
     engine::CharacterMover& mover = CharacterControl();
-    const Vec3 foot = transform().position() + mover.centre() -
-                      Vec3{0.0f, mover.height() / 2.0f + groundCheckOffset, 0.0f};
-    return engine::PhysicsWorld::of(runtime()).check_sphere(foot, groundCheckRadius, slidingMask) || isGrounded;
+    const Vec3 foot =
+        transform().position() + mover.centre() - Vec3{0.0f, mover.height() / 2.0f + groundCheckOffset, 0.0f};
+    return engine::PhysicsWorld::of(runtime()).check_sphere(foot, groundCheckRadius, slidingMask) ||
+           isGrounded;
 }
 
 float PlayerController::CheckDistance() {
     engine::CharacterMover& mover = CharacterControl();
     const Vec3 bottom = transform().position() + mover.centre() - Vec3{0.0f, mover.height() / 2.0f, 0.0f};
     const auto hit = engine::PhysicsWorld::of(runtime()).sphere_cast(bottom, mover.radius(), transform().up(),
-                                                                    10.0f, surfaceCheckMask);
+                                                                     10.0f, surfaceCheckMask);
     return hit ? hit->distance : 3.0f;
 }
 
@@ -491,8 +495,8 @@ bool PlayerController::SlopeCast(Vec3& normal, float& angle) {
     if (!colliderHit) return false;
     const Vec3 position = transform().position();
     const Vec3 origin{position.x, position.y - CharacterControl().height() / 2.0f, position.z};
-    const auto hit = engine::PhysicsWorld::of(runtime()).ray_cast(origin, maths::kDown, slidingSettings.slideRayLength,
-                                                                  slidingMask, engine::QueryTriggers::Ignore);
+    const auto hit = engine::PhysicsWorld::of(runtime()).ray_cast(
+        origin, maths::kDown, slidingSettings.slideRayLength, slidingMask, engine::QueryTriggers::Ignore);
     if (hit && hit->object() == colliderHit->object.get()) {
         normal = hit->normal;
     } else if (!hit) {
@@ -517,7 +521,8 @@ void PlayerController::on_mover_hit(const engine::MoverHit& hit) {
     }
     colliderHit = hit;
     engine::RigidBody* body = hit.body.get();
-    if (hit.collider && body && !body->is_kinematic() && CharacterControl().flags() != engine::MoverFlags::Below) {
+    if (hit.collider && body && !body->is_kinematic() &&
+        CharacterControl().flags() != engine::MoverFlags::Below) {
         const float push = basicSettings.pushSpeed;
         body->set_linear_velocity({hit.move_direction.x * push, 0.0f, hit.move_direction.z * push});
     }
@@ -543,7 +548,8 @@ void PlayerController::ShowStaminaUI(float start, bool fadeIn) {
         barObject.set_active(fadeIn);
         return;
     }
-    Fader& fader = Fader::Instance(barObject, "[Fader] Stamina", Corvane::Helpers::HideFlags::HideInHierarchy);
+    Fader& fader =
+        Fader::Instance(barObject, "[Fader] Stamina", Corvane::Helpers::HideFlags::HideInHierarchy);
     // Each call adds its own pair; they go with the fader when its fade ends.
     const engine::Ref<engine::CanvasGroup> groupRef(group);
     const engine::Ref<engine::Object> barRef(barObject);

@@ -90,15 +90,18 @@ void PlayerFunctions::Lean(LeanDirections Direction) {
         case LeanDirections::Right:
             camera.set_local_rotation(
                 maths::slerp(camera.local_rotation(), maths::euler(0.0f, 0.0f, -LeanAngle), dt * LeanSpeed));
-            camera.set_local_position(maths::lerp(camera.local_position(), engine::Vec3{LeanPos, 0.0f, 0.0f}, t));
+            camera.set_local_position(
+                maths::lerp(camera.local_position(), engine::Vec3{LeanPos, 0.0f, 0.0f}, t));
             break;
         case LeanDirections::Left:
             camera.set_local_rotation(
                 maths::slerp(camera.local_rotation(), maths::euler(0.0f, 0.0f, LeanAngle), dt * LeanSpeed));
-            camera.set_local_position(maths::lerp(camera.local_position(), engine::Vec3{-LeanPos, 0.0f, 0.0f}, t));
+            camera.set_local_position(
+                maths::lerp(camera.local_position(), engine::Vec3{-LeanPos, 0.0f, 0.0f}, t));
             break;
         case LeanDirections::Normal:
-            camera.set_local_rotation(maths::slerp(camera.local_rotation(), maths::kIdentity, dt * LeanBackSpeed));
+            camera.set_local_rotation(
+                maths::slerp(camera.local_rotation(), maths::kIdentity, dt * LeanBackSpeed));
             break;
     }
 }

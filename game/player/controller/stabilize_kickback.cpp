@@ -30,7 +30,8 @@ engine::Routine StabilizeKickback::StartKickback(engine::Vec3 offset, float time
 void StabilizeKickback::late_update() {
     const float step = runtime().delta_time() * returnSpeed;
     if (!(step > 0.0f)) return;
-    transform().set_local_rotation(engine::maths::slerp(transform().local_rotation(), engine::maths::kIdentity, step));
+    transform().set_local_rotation(
+        engine::maths::slerp(transform().local_rotation(), engine::maths::kIdentity, step));
 }
 
 }  // namespace Brask::Player

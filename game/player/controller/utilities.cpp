@@ -70,17 +70,18 @@ std::string game_data_folder() {
 
 }  // namespace
 
-engine::AudioSource& Utilities::PlayOneShot2D(const engine::Vec3& position, const engine::AudioClipHandle& clip,
-                                              float volume) {
+engine::AudioSource& Utilities::PlayOneShot2D(const engine::Vec3& position,
+                                              const engine::AudioClipHandle& clip, float volume) {
     return one_shot(position, clip, volume, 0.0f);
 }
 
-engine::AudioSource& Utilities::PlayOneShot3D(const engine::Vec3& position, const engine::AudioClipHandle& clip,
-                                              float volume) {
+engine::AudioSource& Utilities::PlayOneShot3D(const engine::Vec3& position,
+                                              const engine::AudioClipHandle& clip, float volume) {
     return one_shot(position, clip, volume, 1.0f);
 }
 
-engine::Color Utilities::MoveTowards(const engine::Color& color, const engine::Color& target, float maxDelta) {
+engine::Color Utilities::MoveTowards(const engine::Color& color, const engine::Color& target,
+                                     float maxDelta) {
     using engine::maths::move_towards;
     return {move_towards(color.r, target.r, maxDelta), move_towards(color.g, target.g, maxDelta),
             move_towards(color.b, target.b, maxDelta), move_towards(color.a, target.a, maxDelta)};
@@ -103,7 +104,9 @@ int32_t Utilities::RandomUnique(int32_t min, int32_t max, int32_t last) {
     return pick.Range(min, max);
 }
 
-bool Utilities::IsInRange(const engine::Vec2& vector, float value) { return vector.x < value && value < vector.y; }
+bool Utilities::IsInRange(const engine::Vec2& vector, float value) {
+    return vector.x < value && value < vector.y;
+}
 
 float Utilities::Random(const engine::Vec2& vector) {
     return engine::Runtime::current().random().range(vector.x, vector.y);
@@ -151,7 +154,8 @@ std::string Utilities::ReplacePart(const std::string& str, char start, char end,
     return engine::text::replace_all(str, std::string_view(str).substr(from, to - from + 1), replace);
 }
 
-std::string Utilities::RegexReplace(const std::string& str, char start, char end, const std::string& replace) {
+std::string Utilities::RegexReplace(const std::string& str, char start, char end,
+                                    const std::string& replace) {
     const std::regex pattern(literal(start) + "([^" + literal(end) + "]+)" + literal(end));
     return std::regex_replace(str, pattern, replace);
 }
@@ -189,7 +193,8 @@ float Utilities::FixAngle(float angle) {
 
 std::string Utilities::GetFolderPath(FilePath filepath, bool root) {
     if (root) return filepath == FilePath::DocumentsPath ? documents_folder() : game_data_folder();
-    if (filepath == FilePath::DocumentsPath) return documents_folder() + "/" + std::string(kProductName) + "/";
+    if (filepath == FilePath::DocumentsPath)
+        return documents_folder() + "/" + std::string(kProductName) + "/";
     return game_data_folder() + "/Data/";
 }
 

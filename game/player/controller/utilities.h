@@ -38,10 +38,10 @@ public:
 
     // A sound on its own object "OneShotAudio" at position, flat (2D) or positional (3D), gone
     // once the clip has played.
-    static engine::AudioSource& PlayOneShot2D(const engine::Vec3& position, const engine::AudioClipHandle& clip,
-                                              float volume);
-    static engine::AudioSource& PlayOneShot3D(const engine::Vec3& position, const engine::AudioClipHandle& clip,
-                                              float volume);
+    static engine::AudioSource& PlayOneShot2D(const engine::Vec3& position,
+                                              const engine::AudioClipHandle& clip, float volume);
+    static engine::AudioSource& PlayOneShot3D(const engine::Vec3& position,
+                                              const engine::AudioClipHandle& clip, float volume);
 
     // Each channel toward the target by at most maxDelta.
     static engine::Color MoveTowards(const engine::Color& color, const engine::Color& target, float maxDelta);

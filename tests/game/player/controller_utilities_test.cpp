@@ -209,7 +209,8 @@ TEST(AnimationEvent, RunsMatchingEntriesInOrderAndStopsAtAnEmptyOne) {
     auto& relay = rt.create_object("body").add<Brask::Systems::AnimationEvent>();
     std::vector<std::string> calls;
     using Entry = Brask::Systems::AnimationEvent::AnimEvents;
-    relay.AnimationEvents.push_back(Entry{"Step", {[&] { calls.push_back("a"); }, [&] { calls.push_back("b"); }}});
+    relay.AnimationEvents.push_back(
+        Entry{"Step", {[&] { calls.push_back("a"); }, [&] { calls.push_back("b"); }}});
     relay.AnimationEvents.push_back(Entry{"step", {[&] { calls.push_back("lower"); }}});
     relay.AnimationEvents.push_back(Entry{"Step", {[&] { calls.push_back("c"); }}});
     relay.SendEvent("Step");
@@ -257,7 +258,8 @@ TEST(Utilities, PathsLayersAnglesAndRanges) {
     EXPECT_TRUE(Utilities::IsInRange({1.0f, 2.0f}, 1.5f));
     EXPECT_FALSE(Utilities::IsInRange({1.0f, 2.0f}, 2.0f));
     EXPECT_EQ(Utilities::Clamp({-5.0f, 0.5f, 9.0f}, 0.0f, 1.0f), (Vec3{0.0f, 0.5f, 1.0f}));
-    EXPECT_EQ(Utilities::MoveTowards({0.0f, 1.0f, 0.5f, 0.95f}, Color{1.0f}, 0.1f), (Color{0.1f, 1.0f, 0.6f, 1.0f}));
+    EXPECT_EQ(Utilities::MoveTowards({0.0f, 1.0f, 0.5f, 0.95f}, Color{1.0f}, 0.1f),
+              (Color{0.1f, 1.0f, 0.6f, 1.0f}));
 
     Object& other = rt.create_object("Other");
     other.transform().set_position({1.0f, 0.0f, 1.0f});

@@ -46,8 +46,9 @@ TEST(Footsteps, WithTheDefaultsAnEventOnlyLogs) {
     Steps s;
     LogCapture log;
     s.steps->call_method("PlayFootstep");
-    EXPECT_TRUE(log.contains(
-        "Footsteps not played: Either event-based footsteps are not used, player is in water, or on a ladder."));
+    EXPECT_TRUE(
+        log.contains("Footsteps not played: Either event-based footsteps are not used, player is in water, "
+                     "or on a ladder."));
     EXPECT_TRUE(s.plays().empty());
     s.steps->eventBasedFootsteps = true;
     s.steps->PlayFootstep();
@@ -64,8 +65,9 @@ TEST(Footsteps, EventStepsTakeTheStanceVolumeAndAlternateClips) {
     s.clips();
     s.steps->eventBasedFootsteps = true;
     std::vector<std::string> names;
-    for (const Case& c : {Case{CharacterState::Stand, false, 0.6f}, Case{CharacterState::Stand, true, 0.7f},
-                          Case{CharacterState::Crouch, false, 0.5f}, Case{CharacterState::Prone, false, 0.0f}}) {
+    for (const Case& c :
+         {Case{CharacterState::Stand, false, 0.6f}, Case{CharacterState::Stand, true, 0.7f},
+          Case{CharacterState::Crouch, false, 0.5f}, Case{CharacterState::Prone, false, 0.0f}}) {
         s.pc().characterState = c.stance;
         s.pc().isRunning = c.running;
         s.rt.step(kFrame);
@@ -97,7 +99,8 @@ TEST(Footsteps, ALandingPlaysTwoStepsApartButNotOnALadderOrInWater) {
     EXPECT_NEAR(s.plays()[1]->time - s.plays()[0]->time, 0.075, 1.0 / 60.0);
     EXPECT_NE(s.plays()[0]->clip_name(), s.plays()[1]->clip_name());
 
-    for (auto set : {+[](PlayerController& p) { p.ladderReady = true; }, +[](PlayerController& p) { p.isInWater = true; }}) {
+    for (auto set : {+[](PlayerController& p) { p.ladderReady = true; },
+                     +[](PlayerController& p) { p.isInWater = true; }}) {
         Steps t;
         t.clips();
         set(t.pc());

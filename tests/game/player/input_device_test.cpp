@@ -95,7 +95,8 @@ TEST(DeviceType, MobileUntilAManagerSetsItAndKeptBySceneLoadsWithoutOne) {
     EXPECT_EQ(First_Person_Controller_Manager::devicetype(), DeviceType::PC);
 
     Runtime fresh;
-    EXPECT_EQ(First_Person_Controller_Manager::devicetype(), DeviceType::Mobile) << "a new launch starts over";
+    EXPECT_EQ(First_Person_Controller_Manager::devicetype(), DeviceType::Mobile)
+        << "a new launch starts over";
 }
 
 TEST(DeviceType, AManagerWithoutPlayerStillSetsTheTypeAndReportsTheGap) {
@@ -177,8 +178,9 @@ TEST(Joystick, RunZoneKeepsLowerLeftEdgesAndDropsUpperRightOnes) {
         bool inside;
     };
     StickScene s;
-    for (const Case& c : {Case{{300.0f, 500.0f}, true}, Case{{200.0f, 450.0f}, true}, Case{{400.0f, 500.0f}, false},
-                          Case{{300.0f, 550.0f}, false}, Case{{399.5f, 549.5f}, true}, Case{{300.0f, 449.0f}, false}}) {
+    for (const Case& c :
+         {Case{{300.0f, 500.0f}, true}, Case{{200.0f, 450.0f}, true}, Case{{400.0f, 500.0f}, false},
+          Case{{300.0f, 550.0f}, false}, Case{{399.5f, 549.5f}, true}, Case{{300.0f, 449.0f}, false}}) {
         s.stick->CheckIfWithinTargetArea(c.at);
         EXPECT_EQ(s.zone->is_on_finger_area_detect, c.inside) << c.at.x << "," << c.at.y;
     }

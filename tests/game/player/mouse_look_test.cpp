@@ -1,6 +1,8 @@
 // The look on both device types: mouse and right-half touch input, clamps and weights, the
 // interface test on a press, the smooth turn toward a point.
 
+#include "game/player/controller/mouse_look.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -13,7 +15,6 @@
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "game/player/controller/first_person_controller_manager.h"
-#include "game/player/controller/mouse_look.h"
 
 using namespace engine;
 using Brask::Player::MouseLook;
@@ -245,7 +246,8 @@ TEST(MouseLook, ATurnCutShortByDeactivationHandsTheLookBack) {
     s.rt.step(kFrame);
     s.holder->set_active(true);
     EXPECT_FALSE(s.look->isLookingAtTarget);
-    EXPECT_FALSE(s.look->PlayerLookAtTarget({std::nanf(""), 0.0f, 0.0f}, 1.0f)) << "a non-finite target is refused";
+    EXPECT_FALSE(s.look->PlayerLookAtTarget({std::nanf(""), 0.0f, 0.0f}, 1.0f))
+        << "a non-finite target is refused";
     feed(s.rt).mouse_by({10.0f, 0.0f});
     s.rt.step(kFrame);
     EXPECT_NE(s.look->rotationX, 0.0f);

@@ -113,9 +113,7 @@ TEST(PlayerStamina, OffItNeverShowsTheBarAndJumpsAreFreeWhileTheMaximumCoversThe
     EXPECT_FLOAT_EQ(level.pc().currentStamina, 1.0f);
     EXPECT_FALSE(level.bar().active_self());
 
-    Level short_of_it({}, [](Level& l) {
-        l.pc().staminaSettings.playerMaxStamina = 0.5f;
-    });
+    Level short_of_it({}, [](Level& l) { l.pc().staminaSettings.playerMaxStamina = 0.5f; });
     feed(short_of_it.rt).tap(Key::Space);
     short_of_it.frames(3);
     EXPECT_TRUE(short_of_it.pc().isGrounded) << "a maximum below the jump cost never jumps";
@@ -164,7 +162,10 @@ TEST(PlayerHeadBob, ClipsFollowIdleWalkRunAndTheAir) {
         {"walk", {Key::W}, {}, "ArmsWalk", "CameraWalk"},
         {"run", {Key::LeftShift, Key::W}, {}, "ArmsRun", "CameraRun"},
         {"steady arms", {Key::W}, [](PlayerController& p) { p.steadyArms = true; }, "ArmsIdle", "CameraIdle"},
-        {"shaking keeps the last clips", {Key::W}, [](PlayerController& p) { p.shakeCamera = true; }, "ArmsBreath",
+        {"shaking keeps the last clips",
+         {Key::W},
+         [](PlayerController& p) { p.shakeCamera = true; },
+         "ArmsBreath",
          "CameraIdle"},
     };
     for (const Case& c : cases) {

@@ -9,9 +9,9 @@
 
 #include "engine/core/log.h"
 #include "engine/input/input_state.h"
+#include "engine/media/audio_source.h"
 #include "engine/physics/box_collider.h"
 #include "engine/physics/rigid_body.h"
-#include "engine/media/audio_source.h"
 #include "game/player/controller/footsteps_controller.h"
 #include "game/player/controller/joystick.h"
 #include "game/player/controller/long_press_handler.h"
@@ -245,7 +245,8 @@ TEST(PlayerMover, CrouchNeedsHeadroomAboveTheThresholdAndLocksEitherWay) {
     };
     for (const Case& c : {Case{1.65f, CharacterState::Crouch}, Case{1.55f, CharacterState::Stand}}) {
         Level level;
-        EXPECT_FLOAT_EQ(level.pc().CheckDistance(), 3.0f) << "the floor under the start sphere does not count";
+        EXPECT_FLOAT_EQ(level.pc().CheckDistance(), 3.0f)
+            << "the floor under the start sphere does not count";
         level.ceiling(c.headroom);
         EXPECT_NEAR(level.pc().CheckDistance(), c.headroom, 0.01f);
         feed(level.rt).press(Key::LeftCtrl);
@@ -424,7 +425,8 @@ TEST(PlayerMover, AFallOfExactlyTheThresholdGivesNothing) {
         bool kick;
         int one_shots;
     };
-    for (const Case& c : {Case{8.0f, false, 0}, Case{8.01f, true, 2}, Case{4.0f, false, 2}, Case{0.5f, false, 0}}) {
+    for (const Case& c :
+         {Case{8.0f, false, 0}, Case{8.01f, true, 2}, Case{4.0f, false, 2}, Case{0.5f, false, 0}}) {
         Options o;
         o.scripted_mover = true;
         Runtime rt;
@@ -456,7 +458,8 @@ TEST(PlayerMover, JumpSoundsPlayFlatAndNeverRepeatAClip) {
         feed(level.rt).tap(Key::Space);
         level.frames(1);
         for (AudioSource* s : level.rt.find_all<AudioSource>())
-            if (s->object().name() == "OneShotAudio" && s->is_playing() && s->clip()) played.push_back(s->clip()->name());
+            if (s->object().name() == "OneShotAudio" && s->is_playing() && s->clip())
+                played.push_back(s->clip()->name());
         level.frames(90);
     }
     EXPECT_EQ(played, (std::vector<std::string>{"jump_b", "jump_a", "jump_b"}));
