@@ -29,12 +29,17 @@ void AnimationClip::set_length(float seconds) {
 }
 
 AnimationClip& AnimationClip::add_event(float time, std::string name) {
-    insert_event({time, std::move(name), std::nullopt});
+    insert_event({time, std::move(name), std::nullopt, std::nullopt});
+    return *this;
+}
+
+AnimationClip& AnimationClip::add_event(float time, std::string name, std::string text) {
+    insert_event({time, std::move(name), std::nullopt, std::move(text)});
     return *this;
 }
 
 AnimationClip& AnimationClip::add_event(float time, std::string name, int argument) {
-    insert_event({time, std::move(name), argument});
+    insert_event({time, std::move(name), argument, std::nullopt});
     return *this;
 }
 

@@ -12,6 +12,8 @@ struct ClipEvent {
     float time = 0.0f;
     std::string name;
     std::optional<int> argument;
+    // A text argument, for handlers that take one; an event carries an int or a text, not both.
+    std::optional<std::string> text;
 };
 
 struct CurveKey {
@@ -48,6 +50,7 @@ public:
     // Times outside 0..1 are clamped.
     AnimationClip& add_event(float time, std::string name);
     AnimationClip& add_event(float time, std::string name, int argument);
+    AnimationClip& add_event(float time, std::string name, std::string text);
     const std::vector<ClipEvent>& events() const { return events_; }
 
     AnimationClip& add_curve(std::string parameter, std::vector<CurveKey> keys);

@@ -13,7 +13,9 @@ int deliver_clip_event(Object& target, const ClipEvent& event) {
         Component* c = target.components()[i].get();
         if (!c || c->destroying()) continue;
         bool called = false;
-        if (event.argument) {
+        if (event.text) {
+            called = c->call_method(event.name, *event.text) || c->call_method(event.name);
+        } else if (event.argument) {
             called = c->call_method(event.name, *event.argument) || c->call_method(event.name);
         } else {
             called = c->call_method(event.name) || c->call_method(event.name, 0);

@@ -33,7 +33,7 @@ void Component::expose(std::string name, std::function<void()> method) {
             m.plain = std::move(method);
             return;
         }
-    methods_.push_back({std::move(name), std::move(method), {}});
+    methods_.push_back({std::move(name), std::move(method), {}, {}});
 }
 
 void Component::expose(std::string name, std::function<void(int)> method) {
@@ -42,7 +42,16 @@ void Component::expose(std::string name, std::function<void(int)> method) {
             m.with_int = std::move(method);
             return;
         }
-    methods_.push_back({std::move(name), {}, std::move(method)});
+    methods_.push_back({std::move(name), {}, std::move(method), {}});
+}
+
+void Component::expose(std::string name, std::function<void(const std::string&)> method) {
+    for (auto& m : methods_)
+        if (m.name == name) {
+            m.with_text = std::move(method);
+            return;
+        }
+    methods_.push_back({std::move(name), {}, {}, std::move(method)});
 }
 
 const Component::NamedMethod* Component::find_method(std::string_view name) const {
@@ -59,6 +68,19 @@ bool Component::has_method(std::string_view name) const {
 bool Component::has_int_method(std::string_view name) const {
     const auto* m = find_method(name);
     return m && m->with_int;
+}
+
+bool Component::has_text_method(std::string_view name) const {
+    const auto* m = find_method(name);
+    return m && m->with_text;
+}
+
+bool Component::call_method(std::string_view name, const std::string& argument) {
+    const auto* m = find_method(name);
+    if (!m || !m->with_text) return false;
+    auto method = m->with_text;
+    guarded([&] { method(argument); });
+    return true;
 }
 
 bool Component::call_method(std::string_view name) {

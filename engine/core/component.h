@@ -46,15 +46,18 @@ public:
     virtual void start() {}
     virtual void on_destroy() {}
 
-    // Methods reachable by name: delayed calls and clip events. A name may be registered both
-    // with and without an int argument.
+    // Methods reachable by name: delayed calls and clip events. A name may be registered with no
+    // argument, an int argument and a text argument, each form on its own.
     void expose(std::string name, std::function<void()> method);
     void expose(std::string name, std::function<void(int)> method);
+    void expose(std::string name, std::function<void(const std::string&)> method);
     bool has_method(std::string_view name) const;
     bool has_int_method(std::string_view name) const;
+    bool has_text_method(std::string_view name) const;
     // Calls the named method inside an error boundary; false when the name is not registered.
     bool call_method(std::string_view name);
     bool call_method(std::string_view name, int argument);
+    bool call_method(std::string_view name, const std::string& argument);
 
     // Routines owned by this component: they stop when its object is deactivated or the
     // component is destroyed, not when it is disabled.
@@ -87,6 +90,7 @@ private:
         std::string name;
         std::function<void()> plain;
         std::function<void(int)> with_int;
+        std::function<void(const std::string&)> with_text;
     };
     const NamedMethod* find_method(std::string_view name) const;
 

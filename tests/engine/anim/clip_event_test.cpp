@@ -246,3 +246,19 @@ TEST(StateBehaviours, EachAnimatorGetsItsOwnInstances) {
     EXPECT_EQ(a.behaviour<Probe>()->last_time, 0.75f);
     EXPECT_EQ(b.behaviour<Probe>()->ticks, 0);
 }
+
+TEST(ClipEvents, ATextArgumentReachesTextHandlersAndPlainOnes) {
+    Runtime rt;
+    Object& obj = rt.create_object("rig");
+    Journal j;
+    auto& texty = obj.add<Component>();
+    texty.expose("Send", [&j](const std::string& what) { j.push_back("text:" + what); });
+    listener(obj, j, "plain", "Send", true, false);
+    listener(obj, j, "int-only", "Send", false, true);
+    AnimationClip clip("Wave", 1.0f, false);
+    clip.add_event(0.5f, "Send", std::string("Footstep"));
+    auto& anim = obj.add<Animator>();
+    anim.set_controller(one_state(std::move(clip)));
+    rt.run_for(1.0);
+    EXPECT_EQ(j, (Journal{"text:Footstep", "plain:Send"})) << "an int-only handler takes no text event";
+}
