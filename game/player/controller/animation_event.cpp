@@ -5,6 +5,10 @@
 
 namespace Brask::Systems {
 
+AnimationEvent::AnimationEvent() {
+    expose("SendEvent", [this](const std::string& name) { SendEvent(name); });
+}
+
 void AnimationEvent::SendEvent(std::string_view CallName) {
     for (std::size_t i = 0; i < AnimationEvents.size(); ++i) {
         const auto& entry = AnimationEvents[i];

@@ -19,6 +19,9 @@ public:
         std::vector<std::function<void()>> CallEvent;
     };
 
+    // Animation clips reach SendEvent by name with the call name as their text argument.
+    AnimationEvent();
+
     // An empty entry is scene data that was never filled in.
     std::vector<std::optional<AnimEvents>> AnimationEvents;
 

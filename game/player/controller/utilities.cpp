@@ -10,6 +10,7 @@
 
 #include "engine/core/text.h"
 #include "engine/media/audio_source.h"
+#include "engine/media/terrain.h"
 #include "game/player/controller/random_helper.h"
 
 namespace Corvane::Utility {
@@ -196,6 +197,25 @@ std::string Utilities::GetFolderPath(FilePath filepath, bool root) {
     if (filepath == FilePath::DocumentsPath)
         return documents_folder() + "/" + std::string(kProductName) + "/";
     return game_data_folder() + "/Data/";
+}
+
+std::vector<float> Utilities::TerrainTextureMix(const engine::Terrain& terrain, const engine::Vec3& worldPos) {
+    int x = 0, z = 0;
+    terrain.alphamap_cell(worldPos, x, z);
+    std::vector<float> mix(terrain.layers.size(), 0.0f);
+    for (std::size_t i = 0; i < mix.size(); ++i) mix[i] = terrain.weight(x, z, static_cast<int>(i));
+    return mix;
+}
+
+std::optional<std::string> Utilities::TerrainPosToTex(const engine::Terrain& terrain, const engine::Vec3& worldPos) {
+    const std::vector<float> mix = TerrainTextureMix(terrain, worldPos);
+    if (mix.empty()) return std::nullopt;
+    std::size_t heaviest = 0;
+    for (std::size_t i = 1; i < mix.size(); ++i)
+        if (mix[i] > mix[heaviest]) heaviest = i;
+    const std::string& texture = terrain.layers[heaviest].diffuse_texture;
+    if (texture.empty()) return std::nullopt;
+    return texture;
 }
 
 }  // namespace Corvane::Utility

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -15,6 +16,10 @@
 
 namespace engine {
 class AudioSource;
+}
+
+namespace engine {
+class Terrain;
 }
 
 namespace Corvane::Utility {
@@ -89,6 +94,10 @@ public:
     // Takes one turn off an angle beyond ±360.
     static float FixAngle(float angle);
     static std::string GetFolderPath(FilePath filepath, bool root);
+    // The splat-map layer weights of the terrain at a world position, one per layer.
+    static std::vector<float> TerrainTextureMix(const engine::Terrain& terrain, const engine::Vec3& worldPos);
+    // The diffuse texture of the heaviest layer there (the first of equal ones), or none.
+    static std::optional<std::string> TerrainPosToTex(const engine::Terrain& terrain, const engine::Vec3& worldPos);
 };
 
 }  // namespace Corvane::Utility

@@ -10,6 +10,7 @@
 #include "engine/core/log.h"
 #include "engine/core/runtime.h"
 #include "engine/media/audio_source.h"
+#include "engine/media/terrain.h"
 #include "game/player/controller/animation_event.h"
 #include "game/player/controller/fader.h"
 #include "game/player/controller/random_helper.h"
@@ -305,4 +306,33 @@ TEST(Utilities, FolderPaths) {
               Utilities::GetFolderPath(Corvane::Utility::FilePath::DocumentsPath, true) + "/arena/");
     EXPECT_EQ(Utilities::GetFolderPath(Corvane::Utility::FilePath::GameDataPath, false),
               Utilities::GetFolderPath(Corvane::Utility::FilePath::GameDataPath, true) + "/Data/");
+}
+
+TEST(AnimationEvent, AClipEventWithATextArgumentReachesSendEvent) {
+    Runtime rt;
+    auto& relay = rt.create_object("body").add<Brask::Systems::AnimationEvent>();
+    int steps = 0;
+    relay.AnimationEvents.push_back(Brask::Systems::AnimationEvent::AnimEvents{"Step", {[&] { ++steps; }}});
+    EXPECT_TRUE(relay.call_method("SendEvent", std::string("Step")));
+    EXPECT_TRUE(relay.call_method("SendEvent", std::string("Jump")));
+    EXPECT_EQ(steps, 1);
+}
+
+TEST(Utilities, TerrainMixAndHeaviestLayerTexture) {
+    Runtime rt;
+    Object& ground = rt.create_object("ground");
+    auto& terrain = ground.add<Terrain>();
+    terrain.size = Vec3{10.0f, 1.0f, 10.0f};
+    terrain.layers = {{"grass"}, {"rock"}, {""}};
+    // Two cells along x: the first mostly rock, the second an even grass/rock tie.
+    ASSERT_TRUE(terrain.set_alphamap(2, 1, {0.2f, 0.8f, 0.0f, 0.4f, 0.4f, 0.2f}));
+    EXPECT_EQ(Utilities::TerrainTextureMix(terrain, Vec3{1, 0, 1}), (std::vector<float>{0.2f, 0.8f, 0.0f}));
+    EXPECT_EQ(Utilities::TerrainPosToTex(terrain, Vec3{1, 0, 1}), std::optional<std::string>("rock"));
+    EXPECT_EQ(Utilities::TerrainPosToTex(terrain, Vec3{7, 0, 1}), std::optional<std::string>("grass"))
+        << "the first of equal weights";
+    EXPECT_EQ(Utilities::TerrainPosToTex(terrain, Vec3{99, 0, 99}), std::optional<std::string>("grass"))
+        << "beyond the edge reads the edge cell";
+    auto& bare = rt.create_object("bare").add<Terrain>();
+    EXPECT_TRUE(Utilities::TerrainTextureMix(bare, Vec3{0.0f}).empty());
+    EXPECT_EQ(Utilities::TerrainPosToTex(bare, Vec3{0.0f}), std::nullopt);
 }
