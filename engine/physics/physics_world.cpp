@@ -381,9 +381,11 @@ std::size_t PhysicsWorld::PairKeyHash::operator()(const PairKey& k) const {
 PhysicsWorld::PhysicsWorld(Runtime& runtime) : runtime_(&runtime), bt_(std::make_unique<Bullet>(layers_)) {
     bt_->world.setGravity(to_bt(gravity_));
     runtime.add_phase_hook(Phase::FixedStep, [this] { fixed_step(); });
+    runtime.watch_moves(true);
 }
 
 PhysicsWorld::~PhysicsWorld() {
+    runtime_->watch_moves(false);
     // The Runtime tears objects down first, so nothing should be left; let go of what is.
     for (Collider* c : colliders_) {
         detach_standalone(*c);
@@ -677,17 +679,46 @@ void PhysicsWorld::push_body_pose(RigidBody& b) {
 
 void PhysicsWorld::sync() {
     if (!structure_dirty_ && runtime_->transform_epoch() == synced_epoch_) return;
-    // Colliders first: a body's rebuild below takes in its colliders' new shapes.
-    for (std::size_t i = 0; i < colliders_.size(); ++i) sync_collider(*colliders_[i]);
-    for (RigidBody* b : bodies_) {
-        if (b->shape_dirty_) {
-            rebuild_body(*b);
-            continue;
+    runtime_->take_moved_objects(moved_);
+    if (structure_dirty_) {
+        // Colliders first: a body's rebuild below takes in its colliders' new shapes.
+        for (std::size_t i = 0; i < colliders_.size(); ++i) sync_collider(*colliders_[i]);
+        for (RigidBody* b : bodies_) {
+            if (b->shape_dirty_) {
+                rebuild_body(*b);
+                continue;
+            }
+            if (placement_key(b->object()) != b->placement_key_) push_body_pose(*b);
         }
-        if (placement_key(b->object()) != b->placement_key_) push_body_pose(*b);
+    } else {
+        moved_bodies_.clear();
+        for (Object* o : moved_) sync_moved(*o);
+        // A body may be listed once per collider that moved with it; the checks make the
+        // repeats no-ops.
+        for (RigidBody* b : moved_bodies_) {
+            if (b->world_ != this) continue;
+            if (b->shape_dirty_)
+                rebuild_body(*b);
+            else if (placement_key(b->object()) != b->placement_key_)
+                push_body_pose(*b);
+        }
     }
     structure_dirty_ = false;
     synced_epoch_ = runtime_->transform_epoch();
+}
+
+void PhysicsWorld::sync_moved(Object& object) {
+    for (const auto& component : object.components()) {
+        if (auto* c = dynamic_cast<Collider*>(component.get())) {
+            if (c->world_ != this) continue;
+            sync_collider(*c);
+            // A child collider's new scale marks its body for a rebuild.
+            if (c->body_) moved_bodies_.push_back(c->body_);
+        } else if (auto* b = dynamic_cast<RigidBody*>(component.get())) {
+            if (b->world_ == this) moved_bodies_.push_back(b);
+        }
+    }
+    for (Object* child : object.children()) sync_moved(*child);
 }
 
 void PhysicsWorld::sync_collider(Collider& c) {

@@ -30,8 +30,11 @@ class Runtime;
 //
 // Placement sync: scene changes (any transform change, re-parent, scale or shape change) are
 // pushed into Bullet before every step, query and move; after each step the poses of awake
-// dynamic bodies are written back to their objects. Layers are read as they are at each test.
-// A body's contacts follow its own object's layer; queries test each collider's own.
+// dynamic bodies are written back to their objects. Between membership or shape changes a
+// sync visits only the objects the runtime lists as moved, so a crowd of movers each moving
+// once a frame costs one visit per move, not one pass over the world per move. Layers are
+// read as they are at each test. A body's contacts follow its own object's layer; queries
+// test each collider's own.
 //
 // Trigger and contact hooks run after each fixed step, on the enabled scripts of both
 // colliders' objects (and of their bodies' objects when those differ):
@@ -141,6 +144,8 @@ private:
     void remove_body_from_world(RigidBody& body);
     void push_body_pose(RigidBody& body);
     void sync_collider(Collider& collider);
+    // Syncs the colliders and bodies on a moved object and under it.
+    void sync_moved(Object& object);
 
     void fixed_step();
     // Continuous bodies that moved farther than their swept sphere in the step are put back
@@ -221,6 +226,8 @@ private:
     std::vector<Collider*> scratch_colliders_;
     std::vector<RayFound> scratch_found_;
     std::vector<std::pair<Collider*, Collider*>> scratch_pairs_;
+    std::vector<Object*> moved_;
+    std::vector<RigidBody*> moved_bodies_;
 };
 
 }  // namespace engine
