@@ -149,7 +149,14 @@ void Custom_Combo_AI_Attack_Type_1::on_apply_damage(int combo) {
     if (!target) return;
 
     if (game_is(GameType::Prendak_3D_Shooting_Gun)) {
-        if (!target->get<Player_Health>()) return;
+        Player_Health* player = target->get<Player_Health>();
+        if (!player) return;
+        player->takeDamage(damage);
+        if (Health_UI_Bar_2D_ui_Slider_Manager* bar = player->health_UI_Bar_2D_Ui_Slider_Manager.get();
+            bar && bar->currentHealth > 0.0f) {
+            bar->currentHealth -= damage;
+            bar->UpdateHealthBar();
+        }
     } else if (game_is(GameType::Velmora_Quillet)) {
         const bool extra = extra_Combo && extra_Combo->check_is_in_extra_combo(current_combo);
         const float dealt = extra ? damage * static_cast<float>(extra_Combo->extra_combo_damage_multipler) : damage;

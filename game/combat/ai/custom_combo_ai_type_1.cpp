@@ -86,9 +86,9 @@ void Custom_Combo_AI_Type_1::fire_blend_tree_trigger() {
     if (animator) animator->set_trigger(switch_to_blendtree_animation_trigger);
 }
 
-void Custom_Combo_AI_Type_1::enter_state(State state) {
-    if (currentState == state) return;
-    currentState = state;
+void Custom_Combo_AI_Type_1::enter_stopped() {
+    if (currentState == State::Stopped) return;
+    currentState = State::Stopped;
     blend_timer = 0.0f;
 }
 
@@ -348,15 +348,16 @@ void Custom_Combo_AI_Type_1::step() {
 
     if (isInStopDistance) {
         // 9. In reach: stand and fight.
-        enter_state(State::Stopped);
+        enter_stopped();
         if (enable_attack) attack_hand_off();
         blend_timer += dt;
         isChasing = false;
         stop_move();
     } else if (enable_chase && isInChasingDistance && blend_timer >= blendDelay) {
         // 10. Chase, once the brain has stood for blendDelay.
+        // The hold timer only counts while stopped; it starts again at the next stop.
         if (currentState != State::Chasing) {
-            enter_state(State::Chasing);
+            currentState = State::Chasing;
             if (!is_in_blend_tree_stats) fire_blend_tree_trigger();
         }
         isChasing = true;
@@ -365,7 +366,7 @@ void Custom_Combo_AI_Type_1::step() {
             agent->set_destination(target_Opponent->transform().position());
     } else {
         // 11. Wait.
-        enter_state(State::Stopped);
+        enter_stopped();
         blend_timer += dt;
         isChasing = false;
         if (!patrol) stop_move();

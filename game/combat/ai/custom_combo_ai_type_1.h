@@ -110,7 +110,7 @@ public:
 private:
     void step();
     void attack_hand_off();
-    void enter_state(State state);
+    void enter_stopped();
     void fire_blend_tree_trigger();
     bool target_dead(const engine::Object& target) const;
     bool ignored(const engine::Object& target) const;
