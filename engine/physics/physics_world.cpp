@@ -157,9 +157,26 @@ private:
     const PhysicsLayers& layers_;
 };
 
+namespace {
+
+// The step's narrow phase. Between two things that move only as told (static geometry,
+// kinematic bodies, capsule movers) there is no body to push and no hook to raise, and triggers
+// find their pairs with a test of their own: a crowd of movers would pay every step for
+// contacts no one reads. Queries do not come this way, so they still see every pair.
+void step_near_callback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher,
+                        const btDispatcherInfo& info) {
+    const auto* a = static_cast<const btCollisionObject*>(pair.m_pProxy0->m_clientObject);
+    const auto* b = static_cast<const btCollisionObject*>(pair.m_pProxy1->m_clientObject);
+    if (a->isStaticOrKinematicObject() && b->isStaticOrKinematicObject()) return;
+    btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
+}
+
+}  // namespace
+
 struct PhysicsWorld::Bullet {
     explicit Bullet(const PhysicsLayers& layers) : dispatcher(&config, layers) {
         world.getPairCache()->setOverlapFilterCallback(&filter);
+        dispatcher.setNearCallback(step_near_callback);
     }
 
     btDefaultCollisionConfiguration config;
