@@ -4,7 +4,13 @@
 #include "engine/core/object.h"
 #include "engine/core/runtime.h"
 #include "engine/input/input_state.h"
+#include "game/core/flow/level_manager_transition_type.h"
 #include "game/core/ui/health_ui_bar_2d_space_manager.h"
+#include "game/player/camera/camera_dead.h"
+#include "game/player/controller/mouse_look.h"
+#include "game/player/controller/player_controller.h"
+#include "game/player/feedback/show_dead_ui.h"
+#include "game/services/analytics/ondrel.h"
 
 namespace Brask::Player {
 
@@ -42,12 +48,27 @@ void HealthManager::InstantDeath() {
 void HealthManager::Die() {
     isDead = true;
     engine::log::info(object().name() + " died.");
+    // Each step needs its manager; a missing one ends the death there, the steps before it done.
+    Show_Dead_UI::Instance().ShowDeadPanel();
+    PlayerController::Instance().isControllable = false;
+    MouseLook::Instance().set_enabled(false);
+    Camera_Dead::Instance().StartFalling();
+    // Only the one-scene-per-level game names its level; elsewhere there is nothing to report.
+    if (LevelManager_TransitionType::HasReference())
+        Ondrel::Instance().FailLevel(LevelManager_TransitionType::Instance().getCurrentLevel_scene_name());
 }
 
 float HealthManager::GetHealthPercentage() const {
     return maximumHealth != 0 ? static_cast<float>(health) / static_cast<float>(maximumHealth) : 0.0f;
 }
 
-void HealthManager::init_health() { health = maximumHealth; }
+void HealthManager::init_health() {
+    health = maximumHealth;
+    player = get<PlayerController>();
+    if (player) {
+        normalWalk = player->basicSettings.walkSpeed;
+        normalRun = player->basicSettings.runSpeed;
+    }
+}
 
 }  // namespace Brask::Player
