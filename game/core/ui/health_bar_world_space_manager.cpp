@@ -16,7 +16,9 @@
 
 namespace {
 
-bool game_is(GameType type) { return GameManager::HasReference() && GameManager::Instance().checkGameType(type); }
+bool game_is(GameType type) {
+    return GameManager::HasReference() && GameManager::Instance().checkGameType(type);
+}
 
 }  // namespace
 

@@ -35,7 +35,8 @@ void Health_UI_Bar_2D_Space_Manager::init_health_bar_2d() {
 }
 
 void Health_UI_Bar_2D_Space_Manager::write_text() {
-    if (health_bar_Text) health_bar_Text->set_text(std::to_string(currentHealth) + "/" + std::to_string(debuggmaxHealth));
+    if (health_bar_Text)
+        health_bar_Text->set_text(std::to_string(currentHealth) + "/" + std::to_string(debuggmaxHealth));
 }
 
 void Health_UI_Bar_2D_Space_Manager::UpdateHealthBar() {

@@ -16,7 +16,9 @@
 
 namespace {
 
-bool game_is(GameType type) { return GameManager::HasReference() && GameManager::Instance().checkGameType(type); }
+bool game_is(GameType type) {
+    return GameManager::HasReference() && GameManager::Instance().checkGameType(type);
+}
 
 AI_Health* first_player_fighter(engine::Runtime& runtime) {
     for (AI_Health* health : runtime.find_all<AI_Health>()) {
@@ -52,7 +54,8 @@ void Health_UI_Bar_2D_ui_Slider_Manager::init(float health) {
         if (AI_Health* fighter = first_player_fighter(runtime())) {
             currentHealth = fighter->currentHealth;
             maxHealth = fighter->maxHealth;
-            if (game_is(GameType::Harvoc_Fight)) engine::log::info(engine::text::float_text(fighter->currentHealth));
+            if (game_is(GameType::Harvoc_Fight))
+                engine::log::info(engine::text::float_text(fighter->currentHealth));
             isDebugMode = false;
         } else {
             engine::log::warning("Player health is null, using debugg maxHealth instead");
@@ -67,8 +70,8 @@ void Health_UI_Bar_2D_ui_Slider_Manager::init(float health) {
 void Health_UI_Bar_2D_ui_Slider_Manager::write_text() {
     if (!health_bar_Text) return;
     const std::string maximum = engine::text::float_text(maximum_in_use());
-    health_bar_Text->set_text(currentHealth <= 0.0f ? "0/" + maximum
-                                                    : engine::text::float_text(currentHealth) + "/" + maximum);
+    health_bar_Text->set_text(
+        currentHealth <= 0.0f ? "0/" + maximum : engine::text::float_text(currentHealth) + "/" + maximum);
 }
 
 void Health_UI_Bar_2D_ui_Slider_Manager::UpdateHealthBar() {

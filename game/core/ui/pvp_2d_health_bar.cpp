@@ -62,4 +62,6 @@ void PVP_2D_Health_Bar::apply_Damage_to_2d_health_bar(float damage) {
     UpdateHealthBar();
 }
 
-float PVP_2D_Health_Bar::get_health_percentage() const { return health_fraction(currentHealth, debuggmaxHealth); }
+float PVP_2D_Health_Bar::get_health_percentage() const {
+    return health_fraction(currentHealth, debuggmaxHealth);
+}

@@ -28,7 +28,8 @@ namespace {
 
 engine::Routine trail(engine::Runtime& runtime, BarFill front, BarFill fade, float fade_factor) {
     while (front && fade && fade.value() != front.value()) {
-        fade.set(engine::maths::move_towards(fade.value(), front.value(), fade_factor * runtime.delta_time()));
+        fade.set(
+            engine::maths::move_towards(fade.value(), front.value(), fade_factor * runtime.delta_time()));
         co_await engine::next_frame();
     }
 }

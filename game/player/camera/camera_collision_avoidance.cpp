@@ -11,7 +11,9 @@ namespace {
 
 constexpr float kDiagonalDegrees = 45.0f;
 
-float ease(float value, float goal, float rate) { return value + (goal - value) * engine::maths::clamp01(rate); }
+float ease(float value, float goal, float rate) {
+    return value + (goal - value) * engine::maths::clamp01(rate);
+}
 
 }  // namespace
 
@@ -51,13 +53,15 @@ void CameraCollision_Avoidance::pitch_offset(float dt) {
     extra_currentY = ease(extra_currentY, targetY, lerp_speed_when_lower_view_transform * dt);
 }
 
-bool CameraCollision_Avoidance::cast(const engine::Vec3& origin, const engine::Vec3& direction, float length) const {
+bool CameraCollision_Avoidance::cast(const engine::Vec3& origin, const engine::Vec3& direction,
+                                     float length) const {
     return engine::PhysicsWorld::of(runtime()).ray_cast(origin, direction, length, layerMask).has_value();
 }
 
 void CameraCollision_Avoidance::update() {
     const float dt = runtime().delta_time();
-    if (enable_transform_z_offest_when_mouselook_y_weight_is_smaller_than_point_half && mouseLook) pitch_offset(dt);
+    if (enable_transform_z_offest_when_mouselook_y_weight_is_smaller_than_point_half && mouseLook)
+        pitch_offset(dt);
 
     if (!camera_avoidence_start_checking_point) return;
     const engine::Transform& point = camera_avoidence_start_checking_point->transform();
@@ -79,8 +83,10 @@ void CameraCollision_Avoidance::update() {
     ray_hit_right = cast(point.position() - right * right_startPointOffset, right, rightRayLength);
 
     const engine::Vec3 back = -point.forward();
-    const engine::Vec3 back_toward_right = engine::maths::rotate(engine::maths::angle_axis(-kDiagonalDegrees, engine::maths::kUp), back);
-    const engine::Vec3 back_toward_left = engine::maths::rotate(engine::maths::angle_axis(kDiagonalDegrees, engine::maths::kUp), back);
+    const engine::Vec3 back_toward_right =
+        engine::maths::rotate(engine::maths::angle_axis(-kDiagonalDegrees, engine::maths::kUp), back);
+    const engine::Vec3 back_toward_left =
+        engine::maths::rotate(engine::maths::angle_axis(kDiagonalDegrees, engine::maths::kUp), back);
     back_right_hit = cast(start, back_toward_right, backLeftRayLength);
     back_left_hit = cast(start, back_toward_left, backRightRayLength);
 

@@ -24,8 +24,8 @@ void Camera_Dead::remember_rest() {
 void Camera_Dead::update() {
     const float dt = runtime().delta_time();
     // Only a death has set isFalling, so the first-person health is looked up only then.
-    const bool first_person_down =
-        isFalling && Brask::Player::HealthManager::HasReference() && Brask::Player::HealthManager::Instance().isDead;
+    const bool first_person_down = isFalling && Brask::Player::HealthManager::HasReference() &&
+                                   Brask::Player::HealthManager::Instance().isDead;
     if (first_person_down) sink_and_tilt(dt);
 
     if (player_Health && player_Health->isDead) {

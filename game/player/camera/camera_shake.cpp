@@ -32,8 +32,8 @@ engine::Routine Camera_Shake::Shake(float duration, float magnitude) {
         const engine::Vec3 from = transform().local_position();
         float eased = 0.0f;
         while (eased < back_time) {
-            transform().set_local_position(
-                from + (initialPosition - from) * engine::maths::clamp01(eased / back_time));
+            transform().set_local_position(from + (initialPosition - from) *
+                                                      engine::maths::clamp01(eased / back_time));
             eased += runtime().delta_time();
             co_await engine::next_frame();
         }

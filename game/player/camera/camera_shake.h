@@ -21,7 +21,8 @@ public:
     // A shake already running gives way to the new one, around the same rest position.
     void TriggerShake(float duration, float magnitude);
     // Missing values take the defaults; the damping given here is not used.
-    void TriggerShake(std::optional<float> duration = std::nullopt, std::optional<float> magnitude = std::nullopt,
+    void TriggerShake(std::optional<float> duration = std::nullopt,
+                      std::optional<float> magnitude = std::nullopt,
                       std::optional<float> damping = std::nullopt);
 
 private:

@@ -10,9 +10,15 @@ float random_tick() { return static_cast<float>(engine::Runtime::current().rando
 
 }  // namespace
 
-CameraShakeInstance::CameraShakeInstance(float magnitude, float roughness, float fadeInTime, float fadeOutTime)
-    : Magnitude(magnitude), Roughness(roughness), fadeOutDuration(fadeOutTime), fadeInDuration(fadeInTime),
-      sustain(fadeInTime > 0.0f), currentFadeTime(fadeInTime > 0.0f ? 0.0f : 1.0f), tick(random_tick()) {}
+CameraShakeInstance::CameraShakeInstance(float magnitude, float roughness, float fadeInTime,
+                                         float fadeOutTime)
+    : Magnitude(magnitude),
+      Roughness(roughness),
+      fadeOutDuration(fadeOutTime),
+      fadeInDuration(fadeInTime),
+      sustain(fadeInTime > 0.0f),
+      currentFadeTime(fadeInTime > 0.0f ? 0.0f : 1.0f),
+      tick(random_tick()) {}
 
 CameraShakeInstance::CameraShakeInstance(float magnitude, float roughness)
     : Magnitude(magnitude), Roughness(roughness), sustain(true), tick(random_tick()) {}

@@ -38,7 +38,8 @@ void CameraShaker::awake() {
     registered_name_ = object().name();
     engine::Ref<CameraShaker>& entry = state.by_name[registered_name_];
     if (entry && entry.get() != this)
-        engine::log::warning("CameraShake " + registered_name_ + " is registered twice; the newer shaker replaces it");
+        engine::log::warning("CameraShake " + registered_name_ +
+                             " is registered twice; the newer shaker replaces it");
     entry = this;
     CamAnimations = get<engine::ClipAnimation>();
 }

@@ -61,8 +61,8 @@ public:
                           const engine::Vec3& posInfluence, const engine::Vec3& rotInfluence);
     // Lasts until its owner calls StartFadeOut on it.
     ShakeHandle StartShake(float magnitude, float roughness, float fadeInTime);
-    ShakeHandle StartShake(float magnitude, float roughness, float fadeInTime, const engine::Vec3& posInfluence,
-                           const engine::Vec3& rotInfluence);
+    ShakeHandle StartShake(float magnitude, float roughness, float fadeInTime,
+                           const engine::Vec3& posInfluence, const engine::Vec3& rotInfluence);
     bool IsShaking() const { return !cameraShakeInstances.empty(); }
     std::vector<ShakeHandle> ShakeInstances() const { return cameraShakeInstances; }
 

@@ -7,15 +7,17 @@
 namespace {
 // Where the aim rests when the centre ray finds nothing.
 constexpr float kMissDistance = 50.0f;
-}
+}  // namespace
 
 void Reachkit_Aim_Mnagaer::update() {
     if (playerCamera) {
-        const ScreenCentreRay aim = cast_screen_centre_ray(runtime(), *playerCamera, maxDistance, targetLayer);
+        const ScreenCentreRay aim =
+            cast_screen_centre_ray(runtime(), *playerCamera, maxDistance, targetLayer);
         const engine::Vec3 goal = aim.hit ? aim.hit->point : aim.ray.point_at(kMissDistance);
         if (hitPointSphere) {
             engine::Transform& marker = hitPointSphere->transform();
-            marker.set_position(engine::maths::lerp(marker.position(), goal, runtime().delta_time() * moveSpeed));
+            marker.set_position(
+                engine::maths::lerp(marker.position(), goal, runtime().delta_time() * moveSpeed));
         }
     }
     if (!aimTarget || !aimTransform) return;
@@ -23,5 +25,6 @@ void Reachkit_Aim_Mnagaer::update() {
     const engine::Vec3 aimed = aimTarget->transform().position();
     target_distance_to_aim = engine::maths::distance(bone, aimed);
     if (target_distance_to_aim < minAimDistance)
-        aimTarget->transform().set_position(bone + engine::maths::normalize_safe(aimed - bone) * minAimDistance);
+        aimTarget->transform().set_position(bone +
+                                            engine::maths::normalize_safe(aimed - bone) * minAimDistance);
 }

@@ -18,5 +18,5 @@ struct ScreenCentreRay {
     std::optional<engine::RayHit> hit;
 };
 
-ScreenCentreRay cast_screen_centre_ray(engine::Runtime& runtime, const engine::Camera& camera, float maxDistance,
-                                       engine::LayerMask layers);
+ScreenCentreRay cast_screen_centre_ray(engine::Runtime& runtime, const engine::Camera& camera,
+                                       float maxDistance, engine::LayerMask layers);

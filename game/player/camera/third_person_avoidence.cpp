@@ -24,7 +24,8 @@ void Third_Person_Avoidence::start() {
 void Third_Person_Avoidence::update() {
     if (camera) {
         const engine::Frustum view = camera->frustum();
-        engine::PhysicsWorld::of(runtime()).overlap_sphere(nearby_, camera->transform().position(), detectionDistance,
+        engine::PhysicsWorld::of(runtime()).overlap_sphere(nearby_, camera->transform().position(),
+                                                           detectionDistance,
                                                            camera_avoidence_collider_targetLayer);
         for (engine::Collider* collider : nearby_) {
             if (!view.overlaps(collider->bounds())) continue;
@@ -42,5 +43,5 @@ void Third_Person_Avoidence::update() {
     engine::Transform& moved = target->transform();
     const engine::Vec3 here = moved.local_position();
     moved.set_local_position(here + (inverse_original_target_LocalPosition - here) *
-                                         engine::maths::clamp01(speed * runtime().delta_time()));
+                                        engine::maths::clamp01(speed * runtime().delta_time()));
 }

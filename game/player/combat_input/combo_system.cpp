@@ -29,7 +29,9 @@ void ComboSystem::update() {
     caculate();
 }
 
-std::string ComboSystem::GetCurrentAnimationBasedOnStep(int32_t step) const { return "hit" + std::to_string(step); }
+std::string ComboSystem::GetCurrentAnimationBasedOnStep(int32_t step) const {
+    return "hit" + std::to_string(step);
+}
 
 const std::string& ComboSystem::step_name(int32_t step) {
     while (step_names_.size() < static_cast<std::size_t>(step))

@@ -22,7 +22,8 @@ constexpr double kDeathContinuationDelay = 2.0;
 constexpr int32_t kNoReviveLevel = 4;
 
 bool in_shooter() {
-    return GameManager::HasReference() && GameManager::Instance().checkGameType(GameType::Prendak_3D_Shooting_Gun);
+    return GameManager::HasReference() &&
+           GameManager::Instance().checkGameType(GameType::Prendak_3D_Shooting_Gun);
 }
 
 void set_weight(engine::IkSolver* solver, float weight) {
@@ -31,7 +32,9 @@ void set_weight(engine::IkSolver* solver, float weight) {
 
 }  // namespace
 
-void Player_Health::awake() { expose("delay", [this] { delay(); }); }
+void Player_Health::awake() {
+    expose("delay", [this] { delay(); });
+}
 
 void Player_Health::start() { init(); }
 

@@ -30,7 +30,8 @@ engine::Routine Show_Dead_UI::show() {
         if (fadeDuration > 0.0f) {
             for (;;) {
                 co_await engine::end_of_frame();
-                const float t = engine::maths::clamp01(static_cast<float>((runtime().time() - started) / fadeDuration));
+                const float t =
+                    engine::maths::clamp01(static_cast<float>((runtime().time() - started) / fadeDuration));
                 if (fading) fading->set_alpha(t);
                 if (t >= 1.0f) break;
                 co_await engine::next_frame();

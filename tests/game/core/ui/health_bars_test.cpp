@@ -38,8 +38,8 @@ struct SliderPair {
 };
 
 SliderPair sliders(Runtime& rt, Object& bar) {
-    SliderPair p{&rt.create_object("front", &bar).add<Slider>(), &rt.create_object("fade", &bar).add<Slider>(),
-                 &rt.create_object("text", &bar).add<Text>()};
+    SliderPair p{&rt.create_object("front", &bar).add<Slider>(),
+                 &rt.create_object("fade", &bar).add<Slider>(), &rt.create_object("text", &bar).add<Text>()};
     p.front->set_value(1.0f);
     p.fade->set_value(1.0f);
     return p;
@@ -217,7 +217,8 @@ TEST(HealthBars, ThreeDBarRoundsHalfToEvenScalesAlongXAndSizesTheBurst) {
     EXPECT_FLOAT_EQ(changer.transform().local_scale().y, 0.25f);
     EXPECT_FLOAT_EQ(changer.transform().local_scale().z, 3.0f);
     bar.takeDamage(2.5f);
-    EXPECT_FLOAT_EQ(bar.health_lose->main_module().start_size, 2.5f / 80.0f * 1.2f) << "sized by the raw damage";
+    EXPECT_FLOAT_EQ(bar.health_lose->main_module().start_size, 2.5f / 80.0f * 1.2f)
+        << "sized by the raw damage";
     EXPECT_TRUE(bar.health_lose->is_playing());
 
     bar.takeDamage(100.0f);
@@ -295,9 +296,9 @@ TEST(HealthBars, WorldBarInitFollowsTheGameType) {
         bool warns;
     };
     const Case cases[] = {
-        {GameType::Prendak_3D_Shooting_Gun, true, true, 60.0f, false, false},   // the creep's
-        {GameType::Prendak_3D_Shooting_Gun, true, false, 7.0f, false, false},   // unchanged
-        {GameType::Velmora_Quillet, true, true, 40.0f, false, false},           // the fighter wins
+        {GameType::Prendak_3D_Shooting_Gun, true, true, 60.0f, false, false},  // the creep's
+        {GameType::Prendak_3D_Shooting_Gun, true, false, 7.0f, false, false},  // unchanged
+        {GameType::Velmora_Quillet, true, true, 40.0f, false, false},          // the fighter wins
         {GameType::Velmora_Quillet, false, true, 60.0f, false, false},
         {GameType::Velmora_Quillet, false, false, 100.0f, true, true},
         {GameType::Harvoc_Fight, true, true, 7.0f, false, false},
@@ -320,7 +321,8 @@ TEST(HealthBars, WorldBarInitFollowsTheGameType) {
         bar.init();
         EXPECT_FLOAT_EQ(bar.currentHealth, c.expected_max) << static_cast<int>(c.type);
         EXPECT_EQ(bar.isDebugMode, c.debug);
-        EXPECT_EQ(log.contains(LogLevel::Warning, "Player and Enemy health are both null, using debug maxHealth instead"),
+        EXPECT_EQ(log.contains(LogLevel::Warning,
+                               "Player and Enemy health are both null, using debug maxHealth instead"),
                   c.warns);
     }
 }

@@ -123,11 +123,10 @@ TEST(CameraAvoidance, PitchAddsADepthOffsetOutsideTheDeadZone) {
         float depth_offset;
     };
     const Case cases[] = {
-        {-60.0f, "in lower", 0.5f},  // straight down: the full offset
-        {-30.0f, "in lower", 0.25f},
-        {0.0f, "in middle", 0.0f},   // level: none
-        {5.0f, "in middle", 0.0f},   // inside the dead zone above the level
-        {20.0f, "in top", 0.5f},     // past it: all at once
+        {-60.0f, "in lower", 0.5f},                              // straight down: the full offset
+        {-30.0f, "in lower", 0.25f}, {0.0f, "in middle", 0.0f},  // level: none
+        {5.0f, "in middle", 0.0f},                               // inside the dead zone above the level
+        {20.0f, "in top", 0.5f},                                 // past it: all at once
     };
     for (const Case& c : cases) {
         Runtime rt;

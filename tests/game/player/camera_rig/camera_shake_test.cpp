@@ -1,3 +1,5 @@
+#include "game/player/camera/camera_shake.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -7,7 +9,6 @@
 #include "engine/core/log.h"
 #include "engine/core/runtime.h"
 #include "engine/media/camera.h"
-#include "game/player/camera/camera_shake.h"
 #include "game/player/camera/camera_shake_presets.h"
 #include "game/player/camera/camera_shaker.h"
 #include "game/player/controller/health_manager.h"
@@ -134,7 +135,8 @@ TEST(CameraShake, RegistryByNameReplacesDuplicatesAndKeepsTheNewerEntry) {
     EXPECT_EQ(CameraShaker::Instance(), &first);
     LogCapture log;
     CameraShaker& second = shaker_on(rt, "MainCam");
-    EXPECT_TRUE(log.contains(LogLevel::Warning, "CameraShake MainCam is registered twice; the newer shaker replaces it"));
+    EXPECT_TRUE(log.contains(LogLevel::Warning,
+                             "CameraShake MainCam is registered twice; the newer shaker replaces it"));
     EXPECT_EQ(CameraShaker::Instance(), &second);
     EXPECT_EQ(CameraShaker::GetInstance("MainCam"), &second);
 

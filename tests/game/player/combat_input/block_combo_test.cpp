@@ -90,8 +90,9 @@ TEST_P(BlockTiming, HoldTimeMapsToTheFirstCoveringRow) {
 
 // Steps of 0.1 s add up to exactly 0.1f, 0.2f and 0.3f, so the row boundaries are met exactly.
 INSTANTIATE_TEST_SUITE_P(Holds, BlockTiming,
-                         ::testing::Values(HoldCase{1.0 / 64.0, 6, "Perfect", 0.0f}, HoldCase{0.1, 1, "Perfect", 0.0f},
-                                           HoldCase{0.1, 2, "Slow", 0.2f}, HoldCase{0.1, 3, "Slow", 0.2f},
+                         ::testing::Values(HoldCase{1.0 / 64.0, 6, "Perfect", 0.0f},
+                                           HoldCase{0.1, 1, "Perfect", 0.0f}, HoldCase{0.1, 2, "Slow", 0.2f},
+                                           HoldCase{0.1, 3, "Slow", 0.2f},
                                            HoldCase{0.1, 4, "Keep Blocking", 1.0f},
                                            HoldCase{0.1, 20, "Keep Blocking", 1.0f}));
 
@@ -195,7 +196,7 @@ TEST(Combo, TheComboTimerLapsingWithTheClipDoneLogsTheStep) {
     Player p(rt);
     p.combo->comboMaxTime = static_cast<float>(kFrame);  // lapses on the next frame
     p.combo->Attack();
-    p.animator->play("hit1", 0, 1.0f);                     // with its clip already at the end
+    p.animator->play("hit1", 0, 1.0f);  // with its clip already at the end
     LogCapture log;
     rt.step(kFrame);
     EXPECT_TRUE(log.contains(LogLevel::Info, "hit1"));

@@ -1,3 +1,5 @@
+#include "game/player/feedback/player_health.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -25,7 +27,6 @@
 #include "game/player/controller/health_manager.h"
 #include "game/player/controller/mouse_look.h"
 #include "game/player/controller/player_controller.h"
-#include "game/player/feedback/player_health.h"
 #include "game/player/feedback/player_out_of_boundary_death_trigger.h"
 #include "game/player/feedback/show_dead_ui.h"
 #include "game/progression/rewards/revive_manager.h"
@@ -47,8 +48,10 @@ TEST(HealthManager, WholeNumberDamageKillsAtZeroAndSaturates) {
         bool dead;
     };
     const Case cases[] = {
-        {5, 5, 0, true},   {6, 5, 1, false},    {5, -10, 15, false},
-        {kMin + 3, 10, kMin, true},             // saturates instead of wrapping to a large health
+        {5, 5, 0, true},
+        {6, 5, 1, false},
+        {5, -10, 15, false},
+        {kMin + 3, 10, kMin, true},  // saturates instead of wrapping to a large health
         {kMax - 1, -10, kMax, false},
     };
     for (const Case& c : cases) {
@@ -163,9 +166,13 @@ TEST(PlayerHealth, DamageIsRoundedHalfToEven) {
         bool dead;
     };
     const Case cases[] = {
-        {100.0f, 0.5f, 100.0f, false}, {100.0f, 1.5f, 98.0f, false}, {100.0f, 2.5f, 98.0f, false},
-        {100.0f, 3.5f, 96.0f, false},  {100.0f, -2.5f, 102.0f, false},  // heals, past the maximum
-        {1.0f, 0.4f, 1.0f, false},     {1.0f, 0.6f, 0.0f, true},
+        {100.0f, 0.5f, 100.0f, false},
+        {100.0f, 1.5f, 98.0f, false},
+        {100.0f, 2.5f, 98.0f, false},
+        {100.0f, 3.5f, 96.0f, false},
+        {100.0f, -2.5f, 102.0f, false},  // heals, past the maximum
+        {1.0f, 0.4f, 1.0f, false},
+        {1.0f, 0.6f, 0.0f, true},
         {100.0f, 1e30f, 100.0f - 2147483647.0f, true},  // the whole number saturates
     };
     for (const Case& c : cases) {
@@ -254,7 +261,8 @@ TEST(PlayerHealth, ReviveRestoresLookMovementGunIkRagdollCameraAndAFullBar) {
     // A second death sinks from rest at the starting speed again, not at the old one.
     p.health->takeDamage(200.0f);
     rt.step(kFrame);
-    EXPECT_NEAR(p.death_camera->currentVelocity, p.death_camera->acceleration * static_cast<float>(kFrame), 1e-6f);
+    EXPECT_NEAR(p.death_camera->currentVelocity, p.death_camera->acceleration * static_cast<float>(kFrame),
+                1e-6f);
 }
 
 TEST(PlayerHealth, OutsideTheShooterADeathOnlyFreezesLookMoveAndShot) {
@@ -288,14 +296,16 @@ TEST(KillVolume, KillsThroughBothHealthsAndLowersOnlyTheSliderBar) {
     Object& other = rt.create_object("Crate");
     other.add<SphereCollider>();
     auto& crate_health = other.add<Player_Health>();  // on a layer the volume ignores
-    crate_health.health_UI_Bar_2D_Ui_Slider_Manager = &rt.create_object("CrateBar").add<Health_UI_Bar_2D_ui_Slider_Manager>();
+    crate_health.health_UI_Bar_2D_Ui_Slider_Manager =
+        &rt.create_object("CrateBar").add<Health_UI_Bar_2D_ui_Slider_Manager>();
 
     Object& volume = rt.create_object("Abyss");
     volume.transform().set_position({0.0f, -500.0f, 0.0f});
     volume.add<BoxCollider>().set_size({60.0f, 60.0f, 60.0f});
     volume.get<BoxCollider>()->set_trigger(true);
     volume.add<RigidBody>().set_kinematic(true);
-    volume.add<Brask::Systems::Player_OutOfBoundary_Death_Trigger>().triggerLayerMask = 1u << feedback_scene::kPlayerLayer;
+    volume.add<Brask::Systems::Player_OutOfBoundary_Death_Trigger>().triggerLayerMask =
+        1u << feedback_scene::kPlayerLayer;
     rt.step(kFrame);
 
     other.transform().set_position(player.transform().position() + Vec3{3.0f, 0.0f, 0.0f});
