@@ -102,6 +102,9 @@ const ComboAnimation* Custom_Combo_AI_Attack_Type_1::combo_entry(int combo) cons
 engine::Routine Custom_Combo_AI_Attack_Type_1::attack_routine() {
     isAnimationEventTriggered = false;
     isAttacking = true;
+    // Enabling an animator puts its parameters back to their defaults, and the pool's reset
+    // enables it after it set the combo speeds; so every attack sets them again before it plays.
+    set_combo_speed();
     if (const Custom_Combo_AI_Type_1* brain = custom_Combo_AI_IO_Type_1.get(); brain && brain->animator)
         brain->animator->set_trigger(attack_trigger_name);
     co_await engine::wait_until([this] { return isAnimationEventTriggered; });

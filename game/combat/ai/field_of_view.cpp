@@ -7,6 +7,12 @@
 #include "engine/physics/physics_world.h"
 
 void FieldOfView::on_enable() {
+    // A cone back from the pool has seen nothing yet, so its first sighting is news to the
+    // brains again.
+    visibleTargets.clear();
+    obstacleHits.clear();
+    see_target = false;
+    _findTarget = false;
     scan_.stop();
     scan_ = start_routine(scan());
 }
