@@ -68,6 +68,9 @@ struct BrawlTally {
     int64_t hits = 0;
     int64_t deaths = 0;
     int64_t paths = 0;
+    // Not part of the summary line: they show how crowded the moves were.
+    int64_t moves = 0;
+    int64_t contacts = 0;
 };
 
 class Fighter;
@@ -108,6 +111,10 @@ public:
             return;
         }
         walk(here, there, dt);
+    }
+
+    void on_mover_hit(const engine::MoverHit& /*hit*/) override {
+        ++runtime().class_state<BrawlTally>().contacts;
     }
 
     void take_hit(float damage) {
@@ -176,7 +183,10 @@ private:
         const float distance = std::sqrt(to_goal.x * to_goal.x + to_goal.z * to_goal.z);
         if (distance <= 0.0f) return;
         const float stride = std::min(kSpeed * dt, distance);
-        if (engine::CapsuleMover* mover = mover_.get()) mover->move(to_goal * (stride / distance));
+        engine::CapsuleMover* mover = mover_.get();
+        if (!mover) return;
+        ++runtime().class_state<BrawlTally>().moves;
+        mover->move(to_goal * (stride / distance));
     }
 
     int faction_;
@@ -269,6 +279,11 @@ void BM_Brawl(benchmark::State& state) {
     state.counters["deaths"] = static_cast<double>(r.tally.deaths);
     state.counters["paths"] = static_cast<double>(r.tally.paths);
     state.counters["us_per_fighter"] = r.ms_per_frame * 1000.0 / count;
+    // Frame time per move and contacts per move tell a denser fight from a slower engine.
+    const double moves = static_cast<double>(std::max<int64_t>(r.tally.moves, 1));
+    state.counters["moves_per_frame"] = moves / static_cast<double>(state.iterations());
+    state.counters["contacts_per_move"] = static_cast<double>(r.tally.contacts) / moves;
+    state.counters["us_per_move"] = r.ms_per_frame * 1000.0 * static_cast<double>(state.iterations()) / moves;
 }
 BENCHMARK(BM_Brawl)
     ->Arg(100)
