@@ -48,7 +48,7 @@ void AI_Health::awake() {
 
 void AI_Health::update() {
     const engine::InputState& input = engine::InputState::of(runtime());
-    if (input.pressed(engine::Key::D)) takeDamage(currentHealth);
+    if (enable_kill_test_key && input.pressed(engine::Key::D)) takeDamage(currentHealth);
     if (input.pressed(engine::Key::V)) {
         if (auto* ragdoll = get<RagdollManager>()) ragdoll->ActivateRagdoll();
         if (animator) animator->set_enabled(false);

@@ -39,6 +39,9 @@ public:
     engine::Ref<Health_UI_Bar_2D_ui_Slider_Manager> health_UI_Bar_2D_ui_Slider_Manager;
     int32_t revive_delay_original = 0;
     engine::Ref<Handle_Revive> handle_revive;
+    // The test key D kills the fighter. D also moves the player right on a keyboard, so the key
+    // only acts while this is set.
+    bool enable_kill_test_key = false;
 
     void awake() override;
     void update() override;

@@ -8,6 +8,7 @@
 #include "engine/anim/animator.h"
 #include "engine/core/log.h"
 #include "engine/core/runtime.h"
+#include "engine/input/input_state.h"
 #include "engine/nav/nav_agent.h"
 #include "engine/physics/rigid_body.h"
 #include "engine/physics/sphere_collider.h"
@@ -337,5 +338,47 @@ TEST(FighterDeath, ATagNeverCachedIsLookedUpAtDeath) {
     Fighter f(rt, Info_TAG::role::Player);
     ASSERT_FALSE(f.health->ai_tag);
     f.health->takeDamage(100.0f);
+    EXPECT_TRUE(levels.level_faild_ui->active_self());
+}
+
+// D is also the keyboard's move-right: it kills only with its switch on. V drops the ragdoll.
+TEST(FighterHealth, TestKeys) {
+    Runtime rt;
+    game(rt, GameType::Useless);
+    Fighter f(rt, Info_TAG::role::Enemy);
+    InputState::of(rt).feed().tap(Key::D);
+    rt.run_frames(2, kFrame);
+    EXPECT_FALSE(f.health->isDead);
+    f.health->enable_kill_test_key = true;
+    InputState::of(rt).feed().tap(Key::D);
+    rt.run_frames(2, kFrame);
+    EXPECT_TRUE(f.health->isDead);
+
+    InputState::of(rt).feed().tap(Key::V);
+    rt.run_frames(1, kFrame);
+    EXPECT_FALSE(f.limb->is_kinematic());
+    EXPECT_FALSE(f.animator->enabled());
+}
+
+// Parts the scene may lack: no HUD bar to bind, no ragdoll to fall with. Each is logged, and
+// the rest of the death still happens.
+TEST(FighterHealth, MissingPartsAreLoggedAndSkipped) {
+    Runtime rt;
+    LogCapture log;
+    game(rt, GameType::Harvoc_Fight);
+    auto& levels = rt.create_object("Levels").add<LevelManager_Single_Scene_Type>();
+    levels.level_faild_ui = &rt.create_object("Failed");
+    levels.level_faild_ui->set_active(false);
+    Fighter f(rt, Info_TAG::role::Player, "Bare");
+    rt.destroy_now(*rt.find_object("Hips"));
+    rt.destroy(*f.ragdoll);
+    rt.step(kFrame);
+    f.health->init();
+    EXPECT_TRUE(log.contains(LogLevel::Error, "No matching health bar found for type: Player"));
+    f.health->Bind_2d_ui_pvp_HealthBar();
+    EXPECT_EQ(log.count("No matching health bar found for type: Player"), 2u);
+    f.health->takeDamage(100.0f);
+    EXPECT_TRUE(log.contains(LogLevel::Warning, "Bare has no RagdollManager to fall with."));
+    EXPECT_FALSE(f.animator->enabled());
     EXPECT_TRUE(levels.level_faild_ui->active_self());
 }
