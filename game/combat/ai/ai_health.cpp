@@ -41,9 +41,8 @@ void AI_Health::awake() {
     expose("delay", [this] { delay(); });
     // The one-scene fight game asks for a delayed revive that no fighter implements; the call
     // is kept so its moment shows in the log, and nothing gets up.
-    expose("delay_revive", [this] {
-        engine::log::info(object().name() + " has no delayed revive; it stays down.");
-    });
+    expose("delay_revive",
+           [this] { engine::log::info(object().name() + " has no delayed revive; it stays down."); });
 }
 
 void AI_Health::update() {

@@ -82,8 +82,9 @@ void Custom_Combo_AI_Attack_Type_1::set_combo_speed() {
         // A zero length, interval or multiplier would freeze the clip, and its hit moment with it.
         if (!(clip->length() > 0.0f) || !(attackInterval > 0.0f) || !(multiplier > 0.0f) ||
             !std::isfinite(attackInterval) || !std::isfinite(multiplier)) {
-            engine::log::warning("Combo speed of " + combo.comboAnimationClipName + " on " + object().name() +
-                                 " needs a clip length, an interval and a multiplier above 0; left as it is.");
+            engine::log::warning(
+                "Combo speed of " + combo.comboAnimationClipName + " on " + object().name() +
+                " needs a clip length, an interval and a multiplier above 0; left as it is.");
             continue;
         }
         animator->set_float(combo.attackSpeedAnimationName, clip->length() / attackInterval * multiplier);
@@ -94,8 +95,8 @@ void Custom_Combo_AI_Attack_Type_1::set_combo_speed() {
 const ComboAnimation* Custom_Combo_AI_Attack_Type_1::combo_entry(int combo) const {
     if (combo >= 1 && static_cast<std::size_t>(combo) <= comboAnimations.size())
         return &comboAnimations[static_cast<std::size_t>(combo) - 1];
-    engine::log::error("Combo index " + std::to_string(combo) + " names no combo animation of " + object().name() +
-                       " (it has " + std::to_string(comboAnimations.size()) + ").");
+    engine::log::error("Combo index " + std::to_string(combo) + " names no combo animation of " +
+                       object().name() + " (it has " + std::to_string(comboAnimations.size()) + ").");
     return nullptr;
 }
 
@@ -142,7 +143,8 @@ void Custom_Combo_AI_Attack_Type_1::show_number(const engine::Object* point, flo
 }
 
 void Custom_Combo_AI_Attack_Type_1::on_apply_damage(int combo) {
-    if (extra_Combo && !extra_Combo->check_is_in_extra_combo(combo)) extra_Combo->on_combo_Event_except_extra_combo();
+    if (extra_Combo && !extra_Combo->check_is_in_extra_combo(combo))
+        extra_Combo->on_combo_Event_except_extra_combo();
     if (audioSource && punch_clip) audioSource->play_one_shot(punch_clip);
     if (!combo_entry(combo)) return;
     start_routine(after_hit_frame());
@@ -162,7 +164,8 @@ void Custom_Combo_AI_Attack_Type_1::on_apply_damage(int combo) {
         }
     } else if (game_is(GameType::Velmora_Quillet)) {
         const bool extra = extra_Combo && extra_Combo->check_is_in_extra_combo(current_combo);
-        const float dealt = extra ? damage * static_cast<float>(extra_Combo->extra_combo_damage_multipler) : damage;
+        const float dealt =
+            extra ? damage * static_cast<float>(extra_Combo->extra_combo_damage_multipler) : damage;
         if (AI_Health* fighter = target->get<AI_Health>()) {
             fighter->takeDamage(damage);
             if (PVP_2D_Health_Bar* bar = fighter->pVP_2D_Health_Bar.get(); bar && bar->currentHealth > 0.0f) {

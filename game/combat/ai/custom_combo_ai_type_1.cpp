@@ -169,8 +169,8 @@ engine::Routine Custom_Combo_AI_Type_1::decelerate() {
     isChasing = false;
     is_stop_move = true;
     while (animator) {
-        const float speed = combat_ai::ease_float(*animator, kSpeedParameter, 0.0f, stop_accleration,
-                                                  runtime().delta_time());
+        const float speed =
+            combat_ai::ease_float(*animator, kSpeedParameter, 0.0f, stop_accleration, runtime().delta_time());
         if (std::abs(speed) < kStoppedSpeed) {
             if (agent) agent->clear_path();
             co_return;
@@ -319,7 +319,8 @@ void Custom_Combo_AI_Type_1::step() {
     if (agent && agent->has_path()) {
         combat_ai::turn_towards(body, agent->steering_target() - body.position(), kSteeringTurnRate * dt);
         is_look_at = true;
-        if (engine::maths::distance(body.position(), agent->destination()) < agent->radius()) agent->clear_path();
+        if (engine::maths::distance(body.position(), agent->destination()) < agent->radius())
+            agent->clear_path();
     } else {
         stop_move();
     }

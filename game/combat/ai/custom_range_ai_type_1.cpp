@@ -16,7 +16,8 @@ void Custom_Range_AI_Type_1::on_get_hit() {
 
 void Custom_Range_AI_Type_1::chase() {
     if (animator)
-        combat_ai::ease_float(*animator, combat_ai::kSpeedParameter, 1.0f, chase_accleration, runtime().delta_time());
+        combat_ai::ease_float(*animator, combat_ai::kSpeedParameter, 1.0f, chase_accleration,
+                              runtime().delta_time());
 }
 
 void Custom_Range_AI_Type_1::stop_move() {

@@ -41,7 +41,8 @@ engine::Routine Frozen_Debuff::remove_stack_later() {
 
 void Frozen_Debuff::apply_speed() {
     // The amount is read at every change, so a new amount applies to the stacks still on.
-    const float speed =
-        debuffCount > 0 ? originalSpeed * std::pow(1.0f - debuffAmount, static_cast<float>(debuffCount)) : originalSpeed;
+    const float speed = debuffCount > 0
+                            ? originalSpeed * std::pow(1.0f - debuffAmount, static_cast<float>(debuffCount))
+                            : originalSpeed;
     if (animator) animator->set_speed(speed);
 }

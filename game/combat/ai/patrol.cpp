@@ -55,7 +55,8 @@ void Patrol::awake() {
 
 void Patrol::start() {
     if (patrolPoints.empty()) return;
-    currentTargetPosition = checked_target(valid_index(currentPoint), static_cast<bool>(custom_range_AI_Type_1));
+    currentTargetPosition =
+        checked_target(valid_index(currentPoint), static_cast<bool>(custom_range_AI_Type_1));
     if (engine::NavAgent* agent = path_agent()) agent->set_destination(currentTargetPosition);
 }
 
@@ -88,12 +89,14 @@ engine::NavAgent* Patrol::path_agent() const {
 
 engine::Vec3 Patrol::checked_target(int32_t index, bool report_unreachable) {
     const engine::NavMesh* mesh = runtime().system<engine::NavWorld>().mesh_for(object());
-    const engine::Vec3 target = patrolPoints[static_cast<std::size_t>(index)].GetTargetPosition(transform(), mesh);
+    const engine::Vec3 target =
+        patrolPoints[static_cast<std::size_t>(index)].GetTargetPosition(transform(), mesh);
     engine::NavAgent* agent = path_agent();
     if (!agent || (agent->calculate_path(target, path_) && path_.complete())) return target;
     if (report_unreachable) engine::log::error("Initial target point is not reachable!");
     engine::NavSample sample;
-    if (mesh && mesh->ready() && mesh->sample_position(target, 2.0f * agent->height(), sample)) return sample.position;
+    if (mesh && mesh->ready() && mesh->sample_position(target, 2.0f * agent->height(), sample))
+        return sample.position;
     return transform().position();
 }
 

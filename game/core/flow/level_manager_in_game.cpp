@@ -5,15 +5,16 @@
 
 #include "engine/core/log.h"
 #include "engine/core/maths.h"
-#include "engine/ui/text.h"
 #include "engine/core/runtime.h"
+#include "engine/ui/text.h"
 #include "game/core/game_manager.h"
 #include "game/progression/wallet/coin_manager.h"
 
 void Level_Manager_In_Game::on_level_failed() {
     if (level_ended()) return;
     level_failed_ = true;
-    if (GameManager::HasReference() && GameManager::Instance().checkGameType(GameType::Prendak_3D_Shooting_Gun)) {
+    if (GameManager::HasReference() &&
+        GameManager::Instance().checkGameType(GameType::Prendak_3D_Shooting_Gun)) {
         if (CoinManager::HasReference()) CoinManager::Instance().save();
     }
 }
@@ -38,7 +39,8 @@ void Level_Manager_In_Game::OnEnemyDeath(engine::Object& enemy) {
 }
 
 void Level_Manager_In_Game::LevelCleared() {
-    if (!GameManager::HasReference() || !GameManager::Instance().checkGameType(GameType::Prendak_3D_Shooting_Gun))
+    if (!GameManager::HasReference() ||
+        !GameManager::Instance().checkGameType(GameType::Prendak_3D_Shooting_Gun))
         return;
     // The first of clear or failure ends the level; whatever comes later changes nothing.
     if (level_ended()) return;
@@ -52,5 +54,6 @@ void Level_Manager_In_Game::on_level_coin_increased(int32_t coins) {
 }
 
 void Level_Manager_In_Game::UpdateEnemyClearStatus() {
-    if (level_info) level_info->set_text(prefix + std::to_string(totall_kill) + "/" + std::to_string(totalEnemies));
+    if (level_info)
+        level_info->set_text(prefix + std::to_string(totall_kill) + "/" + std::to_string(totalEnemies));
 }

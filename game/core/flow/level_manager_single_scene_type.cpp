@@ -9,6 +9,7 @@
 #include "engine/ui/canvas_group.h"
 #include "game/combat/ai/ai_health.h"
 #include "game/combat/ai/info_tag.h"
+#include "game/services/analytics/ondrel.h"
 
 namespace {
 
@@ -27,7 +28,10 @@ void LevelManager_Single_Scene_Type::level_complete() {
     if (role_is_dead(runtime(), Info_TAG::role::Player)) return;
     engine::SaveStore& store = engine::save_store(runtime());
     const std::string key = "level_completed_" + std::to_string(currentLevelIndex);
-    if (!store.load(key, false)) store.save(key, true);
+    if (!store.load(key, false)) {
+        store.save(key, true);
+        if (Ondrel::HasReference()) Ondrel::Instance().CompleteLevel(std::to_string(currentLevelIndex));
+    }
     if (level_complete_ui) {
         level_complete_ui->set_active(true);
         if (auto* group = level_complete_ui->get<engine::CanvasGroup>()) {
@@ -40,5 +44,6 @@ void LevelManager_Single_Scene_Type::level_complete() {
 
 void LevelManager_Single_Scene_Type::level_failed() {
     if (role_is_dead(runtime(), Info_TAG::role::Enemy)) return;
+    if (Ondrel::HasReference()) Ondrel::Instance().FailLevel(std::to_string(currentLevelIndex));
     if (level_faild_ui) level_faild_ui->set_active(true);
 }

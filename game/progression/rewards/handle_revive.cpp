@@ -9,7 +9,8 @@
 
 void Handle_Revive::start() {
     if (!countdownTimer) return;
-    update_connection_ = countdownTimer->onTimerUpdate.connect(*this, [this](float t) { UpdateTimerText(t); });
+    update_connection_ =
+        countdownTimer->onTimerUpdate.connect(*this, [this](float t) { UpdateTimerText(t); });
     end_connection_ = countdownTimer->onTimerEnd.connect(*this, [this] { OnTimerEnd(); });
 }
 

@@ -36,7 +36,8 @@ struct Rig {
     fixtures::Creep creep;
 
     explicit Rig(GameType type, bool extra = true)
-        : scene(rt, type), creep(scene.spawn(Vec3{0.0f}, maths::kIdentity, {.view_cone = false, .extra_combo = extra})) {
+        : scene(rt, type),
+          creep(scene.spawn(Vec3{0.0f}, maths::kIdentity, {.view_cone = false, .extra_combo = extra})) {
         creep.brain->set_enabled(false);
         creep.brain->on_off = true;
         creep.brain->isInStopDistance = true;
@@ -72,14 +73,17 @@ TEST(ComboAttack, IsPacedFromTheReportedMomentAndNeverOverlaps) {
     };
     for (const Case c : {Case{false, 1, 1.0f, 2.0}, Case{false, 1, 2.0f, 1.0}, Case{true, 1, 2.0f, 2.0},
                          Case{true, 2, 2.0f, 1.0}}) {
-        SCOPED_TRACE(testing::Message() << "extra " << c.extra << " combo " << c.combo << " x" << c.multiplier);
+        SCOPED_TRACE(testing::Message()
+                     << "extra " << c.extra << " combo " << c.combo << " x" << c.multiplier);
         Rig rig(GameType::Useless, c.extra);
         rig.creep.animator->set_enabled(false);
-        rig.attack().comboAnimations[static_cast<std::size_t>(c.combo - 1)].comboAttackSpeedMultiplier = c.multiplier;
+        rig.attack().comboAnimations[static_cast<std::size_t>(c.combo - 1)].comboAttackSpeedMultiplier =
+            c.multiplier;
 
         rig.attack_for(1.0);
         EXPECT_TRUE(rig.attack().isAttacking);
-        EXPECT_NEAR(rig.attack().timer, 1.0f - static_cast<float>(kFrame), 1e-4f) << "a second attack restarted it";
+        EXPECT_NEAR(rig.attack().timer, 1.0f - static_cast<float>(kFrame), 1e-4f)
+            << "a second attack restarted it";
         rig.attack().oAttackAnimationEvent(c.combo);
         rig.attack_for(c.busy_after_event - 0.02);
         EXPECT_TRUE(rig.attack().isAttacking);

@@ -100,7 +100,8 @@ TEST(FighterHealth, RoundsHalfToEvenWhereTheCreepTakesTheDamageAsGiven) {
         float damage;
         float fighter_loss;
     };
-    for (const Case c : {Case{2.5f, 2.0f}, Case{3.5f, 4.0f}, Case{0.4f, 0.0f}, Case{0.5f, 0.0f}, Case{1.5f, 2.0f}}) {
+    for (const Case c :
+         {Case{2.5f, 2.0f}, Case{3.5f, 4.0f}, Case{0.4f, 0.0f}, Case{0.5f, 0.0f}, Case{1.5f, 2.0f}}) {
         Runtime rt;
         game(rt, GameType::Useless);
         Fighter f(rt, Info_TAG::role::Enemy);

@@ -12,6 +12,7 @@
 #include "engine/core/runtime.h"
 #include "engine/input/input_state.h"
 #include "engine/nav/nav_agent.h"
+#include "engine/physics/rigid_body.h"
 #include "game/combat/ai/ai_health.h"
 #include "game/combat/ai/ai_health_creep.h"
 #include "game/combat/ai/brain_motion.h"
@@ -20,7 +21,6 @@
 #include "game/combat/ai/field_of_view.h"
 #include "game/combat/ai/info_tag.h"
 #include "game/combat/spawn/ragdoll_manager.h"
-#include "engine/physics/rigid_body.h"
 #include "game/core/ui/health_ui_bar_2d_ui_slider_manager.h"
 #include "game/player/feedback/player_health.h"
 #include "tests/fixtures/creep_scene.h"
@@ -32,7 +32,9 @@ namespace {
 
 constexpr double kFrame = 1.0 / 50.0;
 
-float flat_distance(const Vec3& a, const Vec3& b) { return glm::distance(glm::vec2(a.x, a.z), glm::vec2(b.x, b.z)); }
+float flat_distance(const Vec3& a, const Vec3& b) {
+    return glm::distance(glm::vec2(a.x, a.z), glm::vec2(b.x, b.z));
+}
 
 // A level on a flat floor with one creep at the origin and the player at `player_at`. The
 // creep's agent is off unless asked for, so distances are exactly those the test sets.
@@ -45,7 +47,8 @@ struct Field : ::testing::Test {
         scene = std::make_unique<fixtures::AiScene>(rt, type, wall);
         scene->build_mesh();
         scene->player->transform().set_position(player_at);
-        creep = std::make_unique<fixtures::Creep>(scene->spawn(Vec3{0.0f}, maths::kIdentity, {.view_cone = false}));
+        creep = std::make_unique<fixtures::Creep>(
+            scene->spawn(Vec3{0.0f}, maths::kIdentity, {.view_cone = false}));
         if (!with_agent) {
             creep->agent->set_enabled(false);
             creep->root->transform().set_position(Vec3{0.0f});

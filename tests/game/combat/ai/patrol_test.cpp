@@ -1,6 +1,8 @@
 // The waypoint patrol on Recast meshes: directions, the chain of waypoints, unreachable points,
 // and how it stands aside for a chase.
 
+#include "game/combat/ai/patrol.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -14,7 +16,6 @@
 #include "engine/nav/nav_surface.h"
 #include "engine/nav/nav_world.h"
 #include "game/combat/ai/custom_combo_ai_type_1.h"
-#include "game/combat/ai/patrol.h"
 #include "tests/fixtures/creep_scene.h"
 
 using namespace engine;
@@ -44,7 +45,8 @@ struct Walk {
 
     void make(const Vec3& at, const Quat& facing, std::vector<PatrolData> points, bool mesh = true) {
         if (mesh) scene.build_mesh();
-        creep = std::make_unique<fixtures::Creep>(scene.spawn(at, facing, {.view_cone = false, .patrol = true}));
+        creep =
+            std::make_unique<fixtures::Creep>(scene.spawn(at, facing, {.view_cone = false, .patrol = true}));
         creep->agent->set_stopping_distance(0.5f);
         creep->patrol->patrolPoints = std::move(points);
     }
@@ -62,10 +64,11 @@ TEST(PatrolWaypoint, TakesItsDirectionFromThePresentFacing) {
         Direction direction;
         Vec3 expected;
     };
-    for (const Case c : {Case{Direction::Forward, {1, 0, 0}}, Case{Direction::Backward, {-1, 0, 0}},
-                         Case{Direction::Left, {0, 0, 1}}, Case{Direction::Right, {0, 0, -1}},
-                         Case{Direction::ForwardLeft, {d, 0, d}}, Case{Direction::ForwardRight, {d, 0, -d}},
-                         Case{Direction::BackwardLeft, {-d, 0, d}}, Case{Direction::BackwardRight, {-d, 0, -d}}}) {
+    for (const Case c :
+         {Case{Direction::Forward, {1, 0, 0}}, Case{Direction::Backward, {-1, 0, 0}},
+          Case{Direction::Left, {0, 0, 1}}, Case{Direction::Right, {0, 0, -1}},
+          Case{Direction::ForwardLeft, {d, 0, d}}, Case{Direction::ForwardRight, {d, 0, -d}},
+          Case{Direction::BackwardLeft, {-d, 0, d}}, Case{Direction::BackwardRight, {-d, 0, -d}}}) {
         PatrolData p;
         p.direction = c.direction;
         const Vec3 v = p.direction_from(o.transform());
@@ -79,7 +82,8 @@ TEST(PatrolWaypoint, TakesItsDirectionFromThePresentFacing) {
 // end of the list means the first waypoint.
 TEST(PatrolWalk, WalksItsChainAndRestsAtEachWaypoint) {
     Walk w;
-    w.make(Vec3{0.0f}, maths::kIdentity, {waypoint(Direction::Forward, 5.0f, 1), waypoint(Direction::Backward, 5.0f, 7)});
+    w.make(Vec3{0.0f}, maths::kIdentity,
+           {waypoint(Direction::Forward, 5.0f, 1), waypoint(Direction::Backward, 5.0f, 7)});
     std::vector<int32_t> visited;
     Vec3 target{-100.0f};
     for (int frame = 0; frame < 50 * 14; ++frame) {
@@ -90,7 +94,8 @@ TEST(PatrolWalk, WalksItsChainAndRestsAtEachWaypoint) {
             visited.push_back(w.patrol().currentPoint);
             // Set 5 m from where it stood, along the way it faced.
             EXPECT_NEAR(flat(target - stood), 5.0f, 0.1f) << "leg " << visited.size();
-            EXPECT_NEAR(std::abs(glm::dot(maths::normalize_safe(target - stood), w.creep->root->transform().forward())),
+            EXPECT_NEAR(std::abs(glm::dot(maths::normalize_safe(target - stood),
+                                          w.creep->root->transform().forward())),
                         1.0f, 0.02f);
         }
     }
