@@ -9,7 +9,9 @@ namespace {
 constexpr int kLivePriority = 10;
 }
 
-void Camrail_Manager::start() {
+void Camrail_Manager::start() { collect_cameras(); }
+
+void Camrail_Manager::collect_cameras() {
     if (!virtualCameras.empty()) return;
     for (engine::VirtualCamera* camera : object().get_all_in_children<engine::VirtualCamera>())
         virtualCameras.emplace_back(camera);
@@ -22,6 +24,8 @@ void Camrail_Manager::update() {
 }
 
 void Camrail_Manager::bindCameraToTarget(engine::Object& target) {
+    // A binder enabled in the same scene build asks before this manager has started.
+    collect_cameras();
     for (engine::Ref<engine::VirtualCamera>& camera : virtualCameras) {
         if (!camera) continue;
         camera->set_look_at(&target);

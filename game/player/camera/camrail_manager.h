@@ -24,4 +24,8 @@ public:
     void bindCameraToTarget(engine::Object& target);
     // Priority 10 for the camera at index, 0 for the others.
     void SwitchCamera(std::size_t index);
+
+private:
+    // The rig's cameras among the children, when the scene lists none.
+    void collect_cameras();
 };

@@ -288,3 +288,16 @@ TEST(Camrail, BindsEveryCameraAndSwitchesByPriority) {
     EXPECT_EQ(cam_a.follow(), &hero);
     EXPECT_EQ(cam_b.look_at(), &hero);
 }
+
+TEST(Camrail, ABinderBuiltWithTheRigBindsBeforeTheManagerStarts) {
+    Runtime rt;
+    rt.begin_batch();
+    Object& rail = rt.create_object("rail");
+    auto& cam_a = rt.create_object("vcam_a", &rail).add<VirtualCamera>();
+    rail.add<Camrail_Manager>();
+    Object& hero = rt.create_object("hero");
+    hero.add<Auto_Camrail_TargetBinder>();
+    rt.end_batch();
+    EXPECT_EQ(cam_a.follow(), &hero);
+    EXPECT_EQ(cam_a.look_at(), &hero);
+}
