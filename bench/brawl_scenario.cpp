@@ -84,7 +84,6 @@ class Fighter : public engine::Script {
 public:
     Fighter(int faction, int index) : faction_(faction), index_(index) {}
 
-    int faction() const { return faction_; }
     // Counts respawns: a chaser that saw another life of its target has lost that target.
     int life() const { return life_; }
 
@@ -138,6 +137,8 @@ public:
         transform().set_position(spawn_point(x, z));
     }
 
+    // Moves are level, so fighters keep the height they spawn at: a little above the floor, so
+    // that no move starts inside it.
     static Vec3 spawn_point(float x, float z) { return {x, kHeight * 0.5f + 0.1f, z}; }
 
 private:
