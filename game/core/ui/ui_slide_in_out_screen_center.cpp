@@ -2,6 +2,7 @@
 
 #include "engine/core/object.h"
 #include "engine/core/runtime.h"
+#include "engine/input/input_state.h"
 #include "engine/tween/tweens.h"
 #include "engine/ui/rect_transform.h"
 
@@ -35,4 +36,10 @@ void UISlide_InOut_Screen_Center::move_to(engine::Vec2 target) {
         .set_ease(engine::Ease::InOutQuad)
         .set_unscaled(ignoreTimeScale)
         .set_target(rectTransform->object());
+}
+
+void UISlide_InOut_Screen_Center::update() {
+    auto& input = engine::InputState::of(runtime());
+    if (input.pressed(engine::Key::I)) MoveToCenterOfScreen();
+    if (input.pressed(engine::Key::O)) MoveToOriginalPosition();
 }

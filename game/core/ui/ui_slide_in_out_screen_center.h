@@ -18,6 +18,7 @@ public:
     float moveDuration = 0.5f;
 
     void start() override;
+    void update() override;
     void MoveToCenterOfScreen();
     void MoveToOriginalPosition();
 
