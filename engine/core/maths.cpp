@@ -167,8 +167,15 @@ float perlin_noise(float x, float y) {
     const auto& p = permutation();
     const double fx = std::floor(static_cast<double>(x));
     const double fy = std::floor(static_cast<double>(y));
-    const auto xi = static_cast<std::size_t>(static_cast<int64_t>(fx) & 255);
-    const auto yi = static_cast<std::size_t>(static_cast<int64_t>(fy) & 255);
+    // The lattice repeats every 256 cells; wrap in floating point so huge inputs never overflow
+    // an integer conversion.
+    const auto wrap = [](double v) {
+        double m = std::fmod(v, 256.0);
+        if (m < 0.0) m += 256.0;
+        return static_cast<std::size_t>(m) & 255;
+    };
+    const std::size_t xi = wrap(fx);
+    const std::size_t yi = wrap(fy);
     const float xf = static_cast<float>(static_cast<double>(x) - fx);
     const float yf = static_cast<float>(static_cast<double>(y) - fy);
     const float u = fade(xf);

@@ -67,6 +67,11 @@ TEST(Maths, SmallHelpers) {
         EXPECT_LE(n, 1.0f);
     }
     EXPECT_FLOAT_EQ(maths::perlin_noise(std::numeric_limits<float>::infinity(), 0.0f), 0.5f);
+    const float huge = maths::perlin_noise(3e38f, -3e38f);  // beyond any integer range
+    EXPECT_GE(huge, 0.0f);
+    EXPECT_LE(huge, 1.0f);
+    EXPECT_FLOAT_EQ(maths::perlin_noise(1.25f, 2.5f), maths::perlin_noise(1.25f + 256.0f, 2.5f - 512.0f))
+        << "the lattice repeats every 256 cells";
 }
 
 TEST(Random, RangesAndSeeds) {
