@@ -11,6 +11,7 @@
 #include "engine/physics/rigid_body.h"
 #include "engine/ui/ui_system.h"
 #include "game/player/controller/first_person_controller_manager.h"
+#include "game/core/ui/ignore_point_over.h"
 #include "game/player/controller/required.h"
 
 namespace Brask::Player {
@@ -27,13 +28,8 @@ float wrap_once(float angle) {
 }
 
 // The interface marker that lets the look go on under it, by its type's short name.
-constexpr std::string_view kIgnoreMarker = "Ignore_Point_Over";
 
-bool carries_ignore_marker(const engine::Object& object) {
-    for (const auto& component : object.components())
-        if (!component->destroying() && component->type_name() == kIgnoreMarker) return true;
-    return false;
-}
+bool carries_ignore_marker(const engine::Object& object) { return object.get<Ignore_Point_Over>() != nullptr; }
 
 engine::Quat world_rotation_of_parent(const engine::Transform& transform) {
     const engine::Transform* parent = transform.parent();

@@ -14,15 +14,11 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
+#include "game/core/ui/ignore_point_over.h"
 #include "game/player/controller/first_person_controller_manager.h"
 
 using namespace engine;
 using Brask::Player::MouseLook;
-
-namespace look_test {
-// Stands in for the interface marker that lets the look go on under an element.
-class Ignore_Point_Over : public Component {};
-}  // namespace look_test
 
 namespace {
 
@@ -211,7 +207,7 @@ TEST(MouseLook, TheIgnoreMarkerLetsAPressThrough) {
     feed(s.rt).release(MouseButton::Left);
     s.rt.step(kFrame);
 
-    button.add<look_test::Ignore_Point_Over>();
+    button.add<Ignore_Point_Over>();
     feed(s.rt).press(MouseButton::Left);
     feed(s.rt).mouse_by({10.0f, 0.0f});
     s.rt.step(kFrame);
