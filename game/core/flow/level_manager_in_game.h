@@ -24,6 +24,8 @@ public:
     int32_t totall_kill = 0;
     // Coins the loot paid in this level.
     int32_t current_level_coin = 0;
+    // The coin reward item placed in the last window shown; the double reward reads it.
+    engine::Ref<engine::Object> instantiated_coin_item;
     std::string prefix = "Clear enemies;";
     engine::Ref<engine::Text> level_info;
 

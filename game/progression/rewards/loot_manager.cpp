@@ -6,17 +6,33 @@
 #include "engine/media/audio_source.h"
 #include "game/combat/ai/ai_health_creep.h"
 #include "game/core/flow/level_manager_in_game.h"
+#include "game/core/game_manager.h"
+#include "game/progression/bars/exp_ui_bar_2d_space_manager.h"
+#include "game/progression/bars/exp_ui_bar_2d_space_slider_manager.h"
+#include "game/progression/rewards/boost_manager.h"
 #include "game/progression/wallet/coin_manager.h"
 
-void Loot_Manager::init_loot() { aI_Health_Creeps = get<AI_Health_Creep>(); }
+void Loot_Manager::init_loot() {
+    if (!exp_UI_Bar_2D_Space_Manager && Exp_UI_Bar_2D_Space_Manager::HasReference())
+        exp_UI_Bar_2D_Space_Manager = &Exp_UI_Bar_2D_Space_Manager::Instance();
+    if (!exp_UI_Bar_2D_Space_Slider_Manager && Exp_UI_Bar_2D_Space_Slider_Manager::HasReference())
+        exp_UI_Bar_2D_Space_Slider_Manager = &Exp_UI_Bar_2D_Space_Slider_Manager::Instance();
+    aI_Health_Creeps = get<AI_Health_Creep>();
+}
 
 void Loot_Manager::on_loot() {
-    const int32_t coins = my_price_when_die;
-    const int32_t experience = my_exp_when_die;
+    if (!GameManager::Instance().checkGameType(GameType::Prendak_3D_Shooting_Gun)) return;
+    int32_t coins = my_price_when_die;
+    int32_t experience = my_exp_when_die;
+    if (Boost_Manager::HasReference() && Boost_Manager::Instance().boosting) {
+        coins = engine::maths::saturating_mul(coins, 2);
+        experience = engine::maths::saturating_mul(experience, 2);
+    }
     CoinManager::Instance().AddCoins(coins);
     play_coin_audio();
     show_text(coin_text_Prefab, "+" + std::to_string(coins), coin_text_scale);
     Level_Manager_In_Game::Instance().on_level_coin_increased(coins);
+    if (exp_UI_Bar_2D_Space_Slider_Manager) exp_UI_Bar_2D_Space_Slider_Manager->AddExp(experience);
     if (experience != 0) show_text(exp_text_Prefab, "+" + std::to_string(experience) + "xp", exp_text_scale);
     if (drop_prefab) runtime().instantiate(drop_prefab, transform().position(), engine::maths::kIdentity);
 }

@@ -13,6 +13,8 @@ namespace engine {
 class AudioSource;
 }
 class AI_Health_Creep;
+class Exp_UI_Bar_2D_Space_Manager;
+class Exp_UI_Bar_2D_Space_Slider_Manager;
 
 // What a shooter creep pays when it dies: coins into the wallet and the level's tally, shown
 // as floating numbers over the creep, and an optional drop.
@@ -32,8 +34,14 @@ public:
     int32_t my_exp_when_die = 2;
     std::string exp_text_Prefab;
     float exp_text_scale = 0.3f;
+    // Cached and not paid into: the shooter's experience goes to the slider bar.
+    engine::Ref<Exp_UI_Bar_2D_Space_Manager> exp_UI_Bar_2D_Space_Manager;
+    engine::Ref<Exp_UI_Bar_2D_Space_Slider_Manager> exp_UI_Bar_2D_Space_Slider_Manager;
 
+    // Caches the bars and the creep health; references already set are kept, so a pooled creep
+    // keeps what it found in its first life.
     void init_loot();
+    // The shooter only.
     void on_loot();
     void play_coin_audio();
 

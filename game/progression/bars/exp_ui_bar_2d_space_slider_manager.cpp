@@ -1,0 +1,152 @@
+#include "game/progression/bars/exp_ui_bar_2d_space_slider_manager.h"
+
+#include <string>
+
+#include "engine/core/log.h"
+#include "engine/core/maths.h"
+#include "engine/core/runtime.h"
+#include "engine/core/text.h"
+#include "engine/input/input_state.h"
+#include "engine/media/audio_source.h"
+#include "engine/store/store_service.h"
+#include "engine/ui/slider.h"
+#include "engine/ui/text.h"
+#include "game/core/game_manager.h"
+#include "game/progression/bars/level_rule.h"
+#include "game/progression/skills/skill_point_manager.h"
+#include "game/progression/skills/skill_ui_manager.h"
+
+void Exp_UI_Bar_2D_Space_Slider_Manager::awake() {
+    if (!level_rule::valid(initialMaxExp, expGrowthFactor)) {
+        engine::log::error("Experience rule refused (first requirement " + std::to_string(initialMaxExp) +
+                           ", growth " + engine::text::float_text(expGrowthFactor) + "); using 600 and 1.2.");
+        initialMaxExp = level_rule::kDefaultInitial;
+        expGrowthFactor = level_rule::kDefaultGrowth;
+    }
+    maxExp = initialMaxExp;
+    load();
+    CalculateLevelAndExpFromTotal();
+}
+
+void Exp_UI_Bar_2D_Space_Slider_Manager::load() {
+    engine::SaveStore& store = engine::save_store(runtime());
+    totalExp = store.load(exp_key + "totalExp", int32_t{0});
+    // Written for the record only: the level always follows from the total.
+    level = store.load(exp_key + "level", int32_t{1});
+    maxExp = store.load(exp_key + "maxExp", initialMaxExp);
+    CalculateLevelAndExpFromTotal();
+}
+
+void Exp_UI_Bar_2D_Space_Slider_Manager::save() {
+    if (!GameManager::HasReference() || !GameManager::Instance().allow_save) return;
+    engine::SaveStore& store = engine::save_store(runtime());
+    store.save(exp_key + "totalExp", totalExp);
+    store.save(exp_key + "level", level);
+    store.save(exp_key + "maxExp", maxExp);
+}
+
+void Exp_UI_Bar_2D_Space_Slider_Manager::CalculateLevelAndExpFromTotal() {
+    const level_rule::Derived d = level_rule::derive(totalExp, initialMaxExp, expGrowthFactor);
+    level = d.level;
+    maxExp = d.max;
+    currentExp = d.current;
+    UpdateUI();
+}
+
+float Exp_UI_Bar_2D_Space_Slider_Manager::GetExpPercentage() const {
+    return static_cast<float>(currentExp) / static_cast<float>(maxExp);
+}
+
+void Exp_UI_Bar_2D_Space_Slider_Manager::UpdateUI() {
+    if (expBarText) expBarText->set_text(std::to_string(currentExp) + " / " + std::to_string(maxExp));
+    if (levelText) levelText->set_text("Lvl: " + std::to_string(level));
+    if (!running() && expBarSlider) expBarSlider->set_value(GetExpPercentage());
+}
+
+void Exp_UI_Bar_2D_Space_Slider_Manager::AddExp(int32_t expAmount) {
+    totalExp = engine::maths::saturating_add(totalExp, expAmount);
+    currentExp = engine::maths::saturating_add(currentExp, expAmount);
+    if (currentExp < maxExp)
+        UpdateExpBar();
+    else
+        LevelUp();
+    UpdateUI();
+}
+
+void Exp_UI_Bar_2D_Space_Slider_Manager::UpdateExpBar() {
+    stop_routine(lerpCoroutine);
+    lerpCoroutine = start_routine(LerpExpBar());
+}
+
+void Exp_UI_Bar_2D_Space_Slider_Manager::LevelUp() {
+    // A bar without its sound still levels up.
+    if (level_up_audio) level_up_audio->play();
+    stop_routine(lerpCoroutine);
+    lerpCoroutine = start_routine(LevelUpRoutine());
+    if (!OnLevelChanged.empty()) OnLevelChanged.emit(level);
+    if (Skill_UI_Manager::HasReference()) Skill_UI_Manager::Instance().set_show_skill_button_status();
+}
+
+void Exp_UI_Bar_2D_Space_Slider_Manager::level_step() {
+    if (currentExp < maxExp) return;
+    currentExp -= maxExp;
+    level = engine::maths::saturating_add(level, 1);
+    maxExp = level_rule::next_requirement(maxExp, expGrowthFactor);
+    if (SkillPointManager::HasReference()) {
+        SkillPointManager& points = SkillPointManager::Instance();
+        points.AddSkillPoints(1);
+        engine::log::info("Leveled up to " + std::to_string(level) + ", Skill Points: " + std::to_string(points.skillPoints));
+    } else {
+        engine::log::info("SkillPointManager reference not found");
+    }
+}
+
+engine::Routine Exp_UI_Bar_2D_Space_Slider_Manager::LevelUpRoutine() {
+    do {
+        level_step();
+        // The bar runs down to empty, one sweep per level.
+        const float start = expBarSlider ? expBarSlider->value() : 0.0f;
+        const float target = 0.0f;
+        const float length = 1.0f / levelUpLerpSpeed;
+        float elapsed = 0.0f;
+        while (elapsed < length) {
+            if (expBarSlider)
+                expBarSlider->set_value(start + engine::maths::clamp01(elapsed * levelUpLerpSpeed) * (target - start));
+            elapsed += runtime().delta_time();
+            co_await engine::next_frame();
+        }
+        if (expBarSlider) expBarSlider->set_value(target);
+    } while (currentExp >= maxExp);
+    // Hands the slider to the ease toward the new fraction; this routine stops itself here.
+    UpdateExpBar();
+    UpdateUI();
+}
+
+engine::Routine Exp_UI_Bar_2D_Space_Slider_Manager::LerpExpBar() {
+    const float target = GetExpPercentage();
+    while (true) {
+        if (!expBarSlider) break;
+        const float value = expBarSlider->value();
+        if (engine::maths::approximately(value, target)) {
+            expBarSlider->set_value(target);
+            break;
+        }
+        expBarSlider->set_value(value + (target - value) * engine::maths::clamp01(runtime().delta_time() * lerpSpeed));
+        co_await engine::next_frame();
+    }
+    lerpCoroutine.reset();
+}
+
+void Exp_UI_Bar_2D_Space_Slider_Manager::update() {
+    if (engine::InputState::of(runtime()).pressed(engine::Key::E)) AddExp(exp_debugg_value);
+}
+
+void Exp_UI_Bar_2D_Space_Slider_Manager::on_pause(bool paused) {
+    if (paused) save();
+}
+
+void Exp_UI_Bar_2D_Space_Slider_Manager::on_focus(bool focused) {
+    if (!focused) save();
+}
+
+void Exp_UI_Bar_2D_Space_Slider_Manager::on_quit() { save(); }
