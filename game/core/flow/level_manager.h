@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "engine/core/script.h"
 #include "game/core/singleton.h"
 
 // The shooter's level counter: the number of the next level to play, kept under "levelID".
@@ -16,4 +17,14 @@ public:
 
     void LoadLevelData();
     void SaveLevelData(int32_t levelid);
+    // Whether the level is marked as one that reports nothing ("levelID_" + number).
+    bool checkLevelDataExist(int32_t levelid) const;
+    // Goes to "Level_" + levelID through the scene transition.
+    void on_play_button_click();
+};
+
+// A play button: it starts the saved level.
+class On_Play : public engine::Script {
+public:
+    void start() override;
 };

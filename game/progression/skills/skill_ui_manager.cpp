@@ -51,6 +51,12 @@ void Skill_UI_Manager::on_show_skill_window_button_click() {
     paused_for_window_ = true;
 }
 
+void Skill_UI_Manager::open_skill_window() {
+    if (skill_window) skill_window->set_active(true);
+    refresh(get_item_each_time);
+    close_if_empty();
+}
+
 void Skill_UI_Manager::close_if_empty() {
     if (!items.empty()) return;
     engine::log::info("No skill card to offer; the window stays closed.");

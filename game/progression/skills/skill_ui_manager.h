@@ -49,6 +49,9 @@ public:
     void set_show_skill_button_status();
     void refresh(int32_t count);
     void on_show_skill_window_button_click();
+    // Shows the window with a fresh offer and without pausing play (a level's start); an offer
+    // without a card leaves it closed.
+    void open_skill_window();
     void on_refresh_button_click();
     void clear_list();
     void ProcessItemDetails(const std::string& name, int32_t level, int32_t stock, bool depleted);
