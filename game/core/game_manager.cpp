@@ -20,8 +20,8 @@ void GameManager::awake() {
 }
 
 void GameManager::on_enable() {
-    scene_loaded_ =
-        runtime().scenes().scene_loaded.connect(*this, [this](const engine::Scene&, engine::LoadMode) { init(); });
+    scene_loaded_ = runtime().scenes().scene_loaded.connect(
+        *this, [this](const engine::Scene&, engine::LoadMode) { init(); });
 }
 
 void GameManager::on_disable() { scene_loaded_.disconnect(); }

@@ -93,15 +93,18 @@ void Level_Manager_In_Game::remove_button_listeners() {
 void Level_Manager_In_Game::start() {
     if (!is_shooter()) return;
     if (on_continue_button)
-        listeners_.push_back(
-            {on_continue_button, on_continue_button->add_listener(*this, [this] { on_press_pass_level_continue_button(); })});
+        listeners_.push_back({on_continue_button, on_continue_button->add_listener(*this, [this] {
+                                  on_press_pass_level_continue_button();
+                              })});
     if (on_double_reward_button)
-        listeners_.push_back(
-            {on_double_reward_button, on_double_reward_button->add_listener(*this, [this] { on_press_double_reward_button(); })});
+        listeners_.push_back({on_double_reward_button, on_double_reward_button->add_listener(*this, [this] {
+                                  on_press_double_reward_button();
+                              })});
     Skill_Manager::Instance().set_up_skill_manager();
     totalEnemies = static_cast<int32_t>(std::min<std::size_t>(enemies.size(), INT32_MAX));
     UpdateEnemyClearStatus();
-    if (reports_level() && Ondrel::HasReference()) Ondrel::Instance().StartLevel(std::to_string(currentLevel));
+    if (reports_level() && Ondrel::HasReference())
+        Ondrel::Instance().StartLevel(std::to_string(currentLevel));
     if (show_skill_window_when_start && SkillPointManager::Instance().skillPoints > 0)
         Skill_UI_Manager::Instance().open_skill_window();
 }
@@ -120,7 +123,8 @@ void Level_Manager_In_Game::OnEnemyDeath(engine::Object& enemy) {
 }
 
 void Level_Manager_In_Game::save_progress() {
-    if (Exp_UI_Bar_2D_Space_Slider_Manager::HasReference()) Exp_UI_Bar_2D_Space_Slider_Manager::Instance().save();
+    if (Exp_UI_Bar_2D_Space_Slider_Manager::HasReference())
+        Exp_UI_Bar_2D_Space_Slider_Manager::Instance().save();
     if (CoinManager::HasReference()) CoinManager::Instance().save();
 }
 
@@ -207,7 +211,8 @@ void Level_Manager_In_Game::place_coin_reward(engine::Object* grid) {
     if (!item) return;
     auto* detail = item->get<Item_Detail>();
     if (!detail || !detail->amount_text) return;
-    Lerp_Text_Animation::Instance().animatextChange(*detail->amount_text, 0, current_level_coin, kCoinCountSeconds);
+    Lerp_Text_Animation::Instance().animatextChange(*detail->amount_text, 0, current_level_coin,
+                                                    kCoinCountSeconds);
 }
 
 engine::Object* Level_Manager_In_Game::place_item(const engine::Prefab* item, engine::Object* grid) {
@@ -250,7 +255,8 @@ void Level_Manager_In_Game::back_to_menu() { leave_to(menu_scene_name); }
 
 void Level_Manager_In_Game::on_press_pass_level_continue_button() {
     const Level_Manager& levels = Level_Manager::Instance();
-    leave_to(currentLevel == levels.max_level ? std::string("Level_1") : "Level_" + std::to_string(levels.levelID));
+    leave_to(currentLevel == levels.max_level ? std::string("Level_1")
+                                              : "Level_" + std::to_string(levels.levelID));
 }
 
 void Level_Manager_In_Game::on_level_coin_increased(int32_t coins) {
@@ -258,7 +264,8 @@ void Level_Manager_In_Game::on_level_coin_increased(int32_t coins) {
 }
 
 void Level_Manager_In_Game::UpdateEnemyClearStatus() {
-    if (level_info) level_info->set_text(prefix + std::to_string(totall_kill) + "/" + std::to_string(totalEnemies));
+    if (level_info)
+        level_info->set_text(prefix + std::to_string(totall_kill) + "/" + std::to_string(totalEnemies));
 }
 
 void Level_Manager_In_Game::update() {

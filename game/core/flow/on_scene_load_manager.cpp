@@ -11,7 +11,8 @@
 void On_Scene_Load_Manager::on_enable() {
     currentSceneName = runtime().scenes().active_name();
     engine::SceneManager& scenes = runtime().scenes();
-    loaded_ = scenes.scene_loaded.connect(*this, [this](const engine::Scene& s, engine::LoadMode) { OnSceneLoaded(s); });
+    loaded_ = scenes.scene_loaded.connect(
+        *this, [this](const engine::Scene& s, engine::LoadMode) { OnSceneLoaded(s); });
     unloaded_ = scenes.scene_unloaded.connect(*this, [this](const engine::Scene& s) { OnSceneUnloaded(s); });
 }
 
@@ -39,7 +40,8 @@ void On_Scene_Load_Manager::OnSceneLoaded(const engine::Scene& scene) {
     previousSceneName = own_first_load ? std::string() : currentSceneName;
     currentSceneName = scene.name;
 
-    if (!previousSceneName.empty() && previousSceneName == loading_scene_name && IsTargetSceneWithAd(currentSceneName))
+    if (!previousSceneName.empty() && previousSceneName == loading_scene_name &&
+        IsTargetSceneWithAd(currentSceneName))
         Pellix_Interstitial_Ads::Instance().ShowInterstitialAd();
 
     if (!previousSceneName.empty() && IsTargetScene(previousSceneName) && IsTargetScene(currentSceneName) &&

@@ -34,12 +34,14 @@ void Time_Caculation::update() {
 }
 
 std::string Time_Caculation::GetTimeHMS() const {
-    return two_digits(elapsedTime / 3600.0f) + ":" + two_digits(std::fmod(elapsedTime, 3600.0f) / 60.0f) + ":" +
-           two_digits(std::fmod(elapsedTime, 60.0f));
+    return two_digits(elapsedTime / 3600.0f) + ":" + two_digits(std::fmod(elapsedTime, 3600.0f) / 60.0f) +
+           ":" + two_digits(std::fmod(elapsedTime, 60.0f));
 }
 
 std::string Time_Caculation::GetTimeMS() const {
     return two_digits(elapsedTime / 60.0f) + ":" + two_digits(std::fmod(elapsedTime, 60.0f));
 }
 
-std::string Time_Caculation::GetTimeS() const { return std::to_string(engine::maths::floor_to_int(elapsedTime)); }
+std::string Time_Caculation::GetTimeS() const {
+    return std::to_string(engine::maths::floor_to_int(elapsedTime));
+}

@@ -29,7 +29,8 @@ engine::Object* SimultaneousSounds_Pool_Manager::generate_sound(const std::strin
     return copy;
 }
 
-void SimultaneousSounds_Pool_Manager::set_sequentially_name(engine::Object& obj, const std::string& pool_tag) {
+void SimultaneousSounds_Pool_Manager::set_sequentially_name(engine::Object& obj,
+                                                            const std::string& pool_tag) {
     if (!sequentially_naming) return;
     auto* naming = obj.get<Pooler_Object_Naming>();
     if (!naming || naming->has_naming) return;

@@ -6,8 +6,9 @@ constexpr int kStencilNotEqual = 6;
 }  // namespace
 
 engine::MaterialHandle CutOutUIMask::materialForRendering() const {
-    engine::MaterialHandle copy = base_material ? std::make_shared<engine::Material>(*base_material)
-                                                : engine::make_material(material().empty() ? "UI" : material());
+    engine::MaterialHandle copy = base_material
+                                      ? std::make_shared<engine::Material>(*base_material)
+                                      : engine::make_material(material().empty() ? "UI" : material());
     copy->set_int("_StencilComp", kStencilNotEqual);
     return copy;
 }

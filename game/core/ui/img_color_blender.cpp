@@ -22,7 +22,8 @@ engine::Routine Img_ColorBlender::swing() {
         float timer = 0.0f;
         while (timer < length) {
             timer += ignore_time_scale ? runtime().unscaled_delta_time() : runtime().delta_time();
-            if (image) image->set_color(engine::maths::lerp(from, to, engine::maths::clamp01(timer / length)));
+            if (image)
+                image->set_color(engine::maths::lerp(from, to, engine::maths::clamp01(timer / length)));
             co_await engine::next_frame();
         }
         if (image) image->set_color(to);

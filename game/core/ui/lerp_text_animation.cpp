@@ -13,7 +13,8 @@ constexpr float kPopScale = 1.2f;
 constexpr float kPopSeconds = 0.1f;
 }  // namespace
 
-void Lerp_Text_Animation::animatextChange(engine::Text& text, int32_t startValue, int32_t endValue, float duration) {
+void Lerp_Text_Animation::animatextChange(engine::Text& text, int32_t startValue, int32_t endValue,
+                                          float duration) {
     text.set_text(std::to_string(startValue));
     engine::Ref<engine::Text> shown = text;
     engine::tween_int(

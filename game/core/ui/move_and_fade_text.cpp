@@ -25,7 +25,8 @@ void MoveAndFadeText::update() {
     transform().translate(engine::maths::kUp * (moveSpeed * dt), engine::Space::Self);
     elapsedTime += dt;
     // A zero fade length means gone at once, not a division by zero.
-    const float alpha = fadeDuration > 0.0f ? engine::maths::clamp01(1.0f - elapsedTime / fadeDuration) : 0.0f;
+    const float alpha =
+        fadeDuration > 0.0f ? engine::maths::clamp01(1.0f - elapsedTime / fadeDuration) : 0.0f;
     text_->set_alpha(alpha);
     if (alpha > 0.0f) return;
     if (auto* back = get<Return_to_pooler>())

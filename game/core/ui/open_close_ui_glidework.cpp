@@ -44,7 +44,8 @@ void Open_Close_Ui_Glidework::CloseUI(engine::RectTransform& element) {
     engine::Tween& running = running_for(element);
     running.kill(false);
     engine::Ref<engine::Object> panel = element.object();
-    running = engine::tween_scale(element.transform(), 0.0f, duration).set_ease(closeEase).on_complete([panel] {
-        if (panel) panel->set_active(false);
-    });
+    running =
+        engine::tween_scale(element.transform(), 0.0f, duration).set_ease(closeEase).on_complete([panel] {
+            if (panel) panel->set_active(false);
+        });
 }

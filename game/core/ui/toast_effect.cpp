@@ -42,7 +42,8 @@ void ToastEffect::ForceEndCurrentToast() {
     // Killed without completing: its own end (the destruction) must not run now.
     currentToastTween.kill(false);
     engine::Object& leaving = *currentToastInstance;
-    engine::tween_position(leaving.transform(), position_of(endPoint), moveUpDuration).set_ease(engine::Ease::Linear);
+    engine::tween_position(leaving.transform(), position_of(endPoint), moveUpDuration)
+        .set_ease(engine::Ease::Linear);
     engine::Ref<engine::Object> doomed = leaving;
     engine::Runtime* rt = &runtime();
     fade(runtime(), leaving, 0.0f, fadeOutDuration).set_ease(engine::Ease::Linear).on_complete([doomed, rt] {

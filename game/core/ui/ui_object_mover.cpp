@@ -23,7 +23,8 @@ void UIObjectMover::PlayAnimation() {
     auto& pooler = Tessaline::ObjectPooler::Instance();
     for (int32_t i = 0; i < numOfObjects; ++i) {
         engine::log::info(startTransform ? startTransform->name() : std::string("null"));
-        engine::Object* icon = pooler.GetFromPool(uiPoolerTag, position_of(startTransform), engine::maths::kIdentity);
+        engine::Object* icon =
+            pooler.GetFromPool(uiPoolerTag, position_of(startTransform), engine::maths::kIdentity);
         if (!icon || !icon->get<engine::RectTransform>()) continue;
         fly(*icon);
     }

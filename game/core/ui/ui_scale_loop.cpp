@@ -13,5 +13,7 @@ void UIScaleLoop::start() {
     targetUI->set_pivot_keep_placement(centre);
     engine::Transform& t = targetUI->transform();
     t.set_local_scale(startScale);
-    engine::tween_scale(t, endScale, duration).set_ease(engine::Ease::InOutQuad).set_loops(-1, engine::LoopType::Yoyo);
+    engine::tween_scale(t, endScale, duration)
+        .set_ease(engine::Ease::InOutQuad)
+        .set_loops(-1, engine::LoopType::Yoyo);
 }

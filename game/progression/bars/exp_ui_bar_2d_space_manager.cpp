@@ -85,8 +85,8 @@ void Exp_UI_Bar_2D_Space_Manager::LevelUp() {
         if (SkillPointManager::HasReference()) {
             SkillPointManager& points = SkillPointManager::Instance();
             points.AddSkillPoints(1);
-            engine::log::info("Leveled up to " + std::to_string(level) + ", Skill Points: " +
-                              std::to_string(points.skillPoints));
+            engine::log::info("Leveled up to " + std::to_string(level) +
+                              ", Skill Points: " + std::to_string(points.skillPoints));
         } else {
             engine::log::info("SkillPointManager reference not found");
         }

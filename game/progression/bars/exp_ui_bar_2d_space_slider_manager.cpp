@@ -95,7 +95,8 @@ void Exp_UI_Bar_2D_Space_Slider_Manager::level_step() {
     if (SkillPointManager::HasReference()) {
         SkillPointManager& points = SkillPointManager::Instance();
         points.AddSkillPoints(1);
-        engine::log::info("Leveled up to " + std::to_string(level) + ", Skill Points: " + std::to_string(points.skillPoints));
+        engine::log::info("Leveled up to " + std::to_string(level) +
+                          ", Skill Points: " + std::to_string(points.skillPoints));
     } else {
         engine::log::info("SkillPointManager reference not found");
     }
@@ -111,7 +112,8 @@ engine::Routine Exp_UI_Bar_2D_Space_Slider_Manager::LevelUpRoutine() {
         float elapsed = 0.0f;
         while (elapsed < length) {
             if (expBarSlider)
-                expBarSlider->set_value(start + engine::maths::clamp01(elapsed * levelUpLerpSpeed) * (target - start));
+                expBarSlider->set_value(start + engine::maths::clamp01(elapsed * levelUpLerpSpeed) *
+                                                    (target - start));
             elapsed += runtime().delta_time();
             co_await engine::next_frame();
         }
@@ -131,7 +133,8 @@ engine::Routine Exp_UI_Bar_2D_Space_Slider_Manager::LerpExpBar() {
             expBarSlider->set_value(target);
             break;
         }
-        expBarSlider->set_value(value + (target - value) * engine::maths::clamp01(runtime().delta_time() * lerpSpeed));
+        expBarSlider->set_value(value + (target - value) *
+                                            engine::maths::clamp01(runtime().delta_time() * lerpSpeed));
         co_await engine::next_frame();
     }
     lerpCoroutine.reset();

@@ -30,7 +30,8 @@ void Customizable_Selection::GetRandomItem() {
         if (available.empty()) {
             engine::log::info("No available items left in Rarity: " + tier.rarity_name);
         } else {
-            Item& item = *available[static_cast<std::size_t>(random.range(0, static_cast<int32_t>(available.size())))];
+            Item& item =
+                *available[static_cast<std::size_t>(random.range(0, static_cast<int32_t>(available.size())))];
             item.obtainedCount = engine::maths::saturating_add(item.obtainedCount, 1);
             item.stock = engine::maths::saturating_sub(item.stock, 1);
             engine::log::info("Obtained Item: " + item.name + " from Rarity: " + tier.rarity_name +
@@ -42,7 +43,8 @@ void Customizable_Selection::GetRandomItem() {
     if (!recalculatePercentagesWhenDepleted) return;
     std::vector<bool> in_stock;
     for (const RarityLevel& tier : rarityLevels)
-        in_stock.push_back(std::any_of(tier.items.begin(), tier.items.end(), [](const Item& i) { return i.stock > 0; }));
+        in_stock.push_back(
+            std::any_of(tier.items.begin(), tier.items.end(), [](const Item& i) { return i.stock > 0; }));
     for (std::size_t i = 0; i < rarityLevels.size(); ++i) shares[i] = rarityLevels[i].percentage;
     rarity_shares::hand_on_depleted(shares, in_stock);
     for (std::size_t i = 0; i < rarityLevels.size(); ++i) rarityLevels[i].percentage = shares[i];

@@ -29,7 +29,9 @@ std::string Customizable_Selection_With_Save_Load::lock_key() const {
     return save_key_prefix + "lock_last_time_random_skill";
 }
 
-std::string Customizable_Selection_With_Save_Load::last_names_key() const { return save_key_prefix + "LastItemNames"; }
+std::string Customizable_Selection_With_Save_Load::last_names_key() const {
+    return save_key_prefix + "LastItemNames";
+}
 
 void Customizable_Selection_With_Save_Load::load() {
     engine::SaveStore& store = engine::save_store(runtime());
@@ -79,7 +81,8 @@ void Customizable_Selection_With_Save_Load::AdjustRarityPercentagesToTotal() {
     std::vector<float> values = percentages();
     std::vector<bool> fixed;
     fixed.reserve(rarityLevels.size());
-    for (const RarityLevel& tier : rarityLevels) fixed.push_back(tier.ignore_autoadjust_percentage_in_run_time);
+    for (const RarityLevel& tier : rarityLevels)
+        fixed.push_back(tier.ignore_autoadjust_percentage_in_run_time);
     rarity_shares::adjust_to_total(values, fixed);
     set_percentages(values);
 }
@@ -89,7 +92,8 @@ void Customizable_Selection_With_Save_Load::RecalculateRarityPercentagesIfDeplet
     std::vector<bool> in_stock;
     in_stock.reserve(rarityLevels.size());
     for (const RarityLevel& tier : rarityLevels)
-        in_stock.push_back(std::any_of(tier.items.begin(), tier.items.end(), [](const Item& i) { return i.stock > 0; }));
+        in_stock.push_back(
+            std::any_of(tier.items.begin(), tier.items.end(), [](const Item& i) { return i.stock > 0; }));
     rarity_shares::hand_on_depleted(values, in_stock);
     set_percentages(values);
 }
@@ -112,13 +116,15 @@ std::optional<std::string> Customizable_Selection_With_Save_Load::GetUniqueRando
     for (std::size_t i = 0; i < rarityLevels.size(); ++i)
         if (widths[i] > 0.0f && !candidates_in(rarityLevels[i], chosen).empty()) open_width += widths[i];
     if (!(open_width > 0.0f)) {
-        engine::log::warning("No item can be drawn: no tier with a share holds an item in stock that is not taken.");
+        engine::log::warning(
+            "No item can be drawn: no tier with a share holds an item in stock that is not taken.");
         return std::nullopt;
     }
     engine::Random& random = runtime().random();
     auto pick = [&](const RarityLevel& tier) {
         const std::vector<std::string> names = candidates_in(tier, chosen);
-        const std::string& name = names[static_cast<std::size_t>(random.range(0, static_cast<int32_t>(names.size())))];
+        const std::string& name =
+            names[static_cast<std::size_t>(random.range(0, static_cast<int32_t>(names.size())))];
         chosen.insert(name);
         return name;
     };
@@ -191,7 +197,8 @@ void Customizable_Selection_With_Save_Load::ObtainItem(const std::string& itemNa
         window.set_show_skill_button_status();
     }
     for (RarityLevel& tier : rarityLevels) {
-        const auto it = std::find_if(tier.items.begin(), tier.items.end(), [&](const Item& i) { return i.name == itemName; });
+        const auto it = std::find_if(tier.items.begin(), tier.items.end(),
+                                     [&](const Item& i) { return i.name == itemName; });
         if (it == tier.items.end()) continue;
         Item& item = *it;
         item.obtainedCount = engine::maths::saturating_add(item.obtainedCount, 1);
@@ -252,4 +259,6 @@ void Customizable_Selection_With_Save_Load::SaveLastItemNames() {
     engine::save_store(runtime()).save(last_names_key(), engine::TextList(lastSavedItemNames));
 }
 
-void Customizable_Selection_With_Save_Load::DeleteLastItemNames() { engine::save_store(runtime()).remove(last_names_key()); }
+void Customizable_Selection_With_Save_Load::DeleteLastItemNames() {
+    engine::save_store(runtime()).remove(last_names_key());
+}

@@ -70,5 +70,6 @@ private:
     std::string last_names_key() const;
     std::vector<float> percentages() const;
     void set_percentages(const std::vector<float>& values);
-    std::vector<std::string> candidates_in(const RarityLevel& tier, const std::unordered_set<std::string>& chosen) const;
+    std::vector<std::string> candidates_in(const RarityLevel& tier,
+                                           const std::unordered_set<std::string>& chosen) const;
 };

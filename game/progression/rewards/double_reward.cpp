@@ -46,7 +46,8 @@ engine::Routine Double_Reward::grant() {
     if (!GameManager::Instance().checkGameType(GameType::Prendak_3D_Shooting_Gun)) co_return;
     if (!Level_Manager_In_Game::HasReference()) co_return;
     Level_Manager_In_Game& level = Level_Manager_In_Game::Instance();
-    engine::log::info(double_reward_button ? double_reward_button->object().name() + " (Button)" : std::string("null"));
+    engine::log::info(double_reward_button ? double_reward_button->object().name() + " (Button)"
+                                           : std::string("null"));
     engine::Object* item = level.instantiated_coin_item.get();
     Item_Detail* detail = item ? item->get<Item_Detail>() : nullptr;
     if (!detail) co_return;

@@ -47,7 +47,8 @@ void Skill_Manager::LoadSkills() {
 }
 
 void Skill_Manager::SaveSkill(const std::string& skillName, int32_t level) {
-    const auto it = std::find_if(skills.begin(), skills.end(), [&](const SkillData& s) { return s.skillName == skillName; });
+    const auto it = std::find_if(skills.begin(), skills.end(),
+                                 [&](const SkillData& s) { return s.skillName == skillName; });
     if (it != skills.end())
         it->obtainedCount = level;
     else

@@ -20,6 +20,8 @@ void SkillPointManager::UseSkillPoints(int32_t points) {
     SaveSkillPoints();
 }
 
-void SkillPointManager::LoadSkillPoints() { skillPoints = engine::save_store(runtime()).load(SkillPointsKey, int32_t{0}); }
+void SkillPointManager::LoadSkillPoints() {
+    skillPoints = engine::save_store(runtime()).load(SkillPointsKey, int32_t{0});
+}
 
 void SkillPointManager::SaveSkillPoints() { engine::save_store(runtime()).save(SkillPointsKey, skillPoints); }

@@ -35,7 +35,8 @@ void Skill_UI_Manager::set_show_skill_button_status() {
         show(false);
         return;
     }
-    const bool depleted = customizable_Selection_With_Save_Load && customizable_Selection_With_Save_Load->areAllItemsDepleted();
+    const bool depleted =
+        customizable_Selection_With_Save_Load && customizable_Selection_With_Save_Load->areAllItemsDepleted();
     engine::log::info(depleted ? "True" : "False");
     // With nothing left to learn the window could show no card, so it is not offered.
     show(!depleted);
@@ -70,7 +71,8 @@ void Skill_UI_Manager::close_if_empty() {
 void Skill_UI_Manager::refresh(int32_t count) {
     clear_list();
     if (!customizable_Selection_With_Save_Load_skill_item) return;
-    const std::vector<std::string> names = customizable_Selection_With_Save_Load_skill_item->GetRandomItemNames(count);
+    const std::vector<std::string> names =
+        customizable_Selection_With_Save_Load_skill_item->GetRandomItemNames(count);
     if (names.empty()) {
         engine::log::info("No items found.");
         return;
@@ -92,7 +94,8 @@ void Skill_UI_Manager::clear_list() {
     engine::log::info("Cleared all skill cards.");
 }
 
-void Skill_UI_Manager::ProcessItemDetails(const std::string& name, int32_t level, int32_t /*stock*/, bool /*depleted*/) {
+void Skill_UI_Manager::ProcessItemDetails(const std::string& name, int32_t level, int32_t /*stock*/,
+                                          bool /*depleted*/) {
     for (const Item& skill : Items) {
         if (skill.item_Name != name) continue;
         for (const ItemDetail& detail : skill.Items) {

@@ -35,6 +35,6 @@ void Pellix_Double_Reward::update() {
     if (!enable_debugg) return;
     auto& input = engine::InputState::of(runtime());
     if (input.pressed(engine::Key::R))
-        engine::log::info("<color=green>Number of subscribers to OnRewarded: " + std::to_string(OnRewarded.size()) +
-                          "</color>");
+        engine::log::info("<color=green>Number of subscribers to OnRewarded: " +
+                          std::to_string(OnRewarded.size()) + "</color>");
 }

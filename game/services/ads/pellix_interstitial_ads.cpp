@@ -12,12 +12,13 @@
 #include "engine/input/input_state.h"
 
 void Pellix_Interstitial_Ads::awake() {
-    _adUnitId = use_test_ad ? engine::ad_service(runtime()).test_unit_id(engine::AdFormat::Interstitial) : android_id;
+    _adUnitId =
+        use_test_ad ? engine::ad_service(runtime()).test_unit_id(engine::AdFormat::Interstitial) : android_id;
 }
 
 void Pellix_Interstitial_Ads::start() {
-    engine::ad_service(runtime()).initialize(
-        engine::handed_to_game(runtime().dispatcher(), engine::OwnerToken(*this), [](const engine::AdInitStatus&) {}));
+    engine::ad_service(runtime()).initialize(engine::handed_to_game(
+        runtime().dispatcher(), engine::OwnerToken(*this), [](const engine::AdInitStatus&) {}));
     LoadInterstitialAd();
 }
 
@@ -71,21 +72,24 @@ void Pellix_Interstitial_Ads::register_event_handlers(const std::shared_ptr<engi
     ad->on_paid(engine::handed_to_game(dispatcher, token, [](const engine::AdValue& value) {
         engine::log::info("Interstitial ad paid " + std::to_string(value.value) + " " + value.currency + ".");
     }));
-    ad->on_impression(engine::handed_to_game(dispatcher, token,
-                                             [] { engine::log::info("Interstitial ad recorded an impression."); }));
-    ad->on_clicked(engine::handed_to_game(dispatcher, token, [] { engine::log::info("Interstitial ad was clicked."); }));
-    ad->on_opened(engine::handed_to_game(dispatcher, token,
-                                         [] { engine::log::info("Interstitial ad full screen content opened."); }));
+    ad->on_impression(engine::handed_to_game(
+        dispatcher, token, [] { engine::log::info("Interstitial ad recorded an impression."); }));
+    ad->on_clicked(
+        engine::handed_to_game(dispatcher, token, [] { engine::log::info("Interstitial ad was clicked."); }));
+    ad->on_opened(engine::handed_to_game(
+        dispatcher, token, [] { engine::log::info("Interstitial ad full screen content opened."); }));
     ad->on_closed(engine::handed_to_game(dispatcher, token, [this, held] {
         if (!held()) return;
         LoadInterstitialAd();
         engine::log::info("Interstitial ad full screen content closed.");
     }));
-    ad->on_failed_to_open(engine::handed_to_game(dispatcher, token, [this, held](const engine::AdError& error) {
-        if (!held()) return;
-        engine::log::error("Interstitial ad failed to open full screen content with error : " + error.to_text());
-        LoadInterstitialAd();
-    }));
+    ad->on_failed_to_open(
+        engine::handed_to_game(dispatcher, token, [this, held](const engine::AdError& error) {
+            if (!held()) return;
+            engine::log::error("Interstitial ad failed to open full screen content with error : " +
+                               error.to_text());
+            LoadInterstitialAd();
+        }));
 }
 
 void Pellix_Interstitial_Ads::ShowInterstitialAd() {

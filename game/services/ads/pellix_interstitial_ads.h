@@ -36,7 +36,8 @@ public:
     void on_destroy() override;
 
 private:
-    void on_loaded(uint64_t generation, std::shared_ptr<engine::FullScreenAd> ad, std::optional<engine::AdError> error);
+    void on_loaded(uint64_t generation, std::shared_ptr<engine::FullScreenAd> ad,
+                   std::optional<engine::AdError> error);
     void register_event_handlers(const std::shared_ptr<engine::FullScreenAd>& ad);
     uint64_t load_generation_ = 0;
 };

@@ -21,7 +21,9 @@ struct RewardEvent {
 
 }  // namespace
 
-engine::Signal<>& Pellix_MysteryChest_Reward::OnRewarded() { return engine::Runtime::current().class_state<RewardEvent>().signal; }
+engine::Signal<>& Pellix_MysteryChest_Reward::OnRewarded() {
+    return engine::Runtime::current().class_state<RewardEvent>().signal;
+}
 
 Pellix_MysteryChest_Reward::Pellix_MysteryChest_Reward() : RewardedAdLogic(policy()) {}
 

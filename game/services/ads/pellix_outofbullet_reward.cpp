@@ -17,7 +17,9 @@ struct RewardEvent {
 
 }  // namespace
 
-engine::Signal<>& Pellix_Outofbullet_Reward::OnRewarded() { return engine::Runtime::current().class_state<RewardEvent>().signal; }
+engine::Signal<>& Pellix_Outofbullet_Reward::OnRewarded() {
+    return engine::Runtime::current().class_state<RewardEvent>().signal;
+}
 
 Pellix_Outofbullet_Reward::Pellix_Outofbullet_Reward() : RewardedAdLogic(policy()) {}
 

@@ -16,7 +16,9 @@ struct RewardEvent {
 
 }  // namespace
 
-engine::Signal<>& Pellix_Refresh_Skill_Reward::OnRewarded() { return engine::Runtime::current().class_state<RewardEvent>().signal; }
+engine::Signal<>& Pellix_Refresh_Skill_Reward::OnRewarded() {
+    return engine::Runtime::current().class_state<RewardEvent>().signal;
+}
 
 Pellix_Refresh_Skill_Reward::Pellix_Refresh_Skill_Reward() : RewardedAdLogic(policy()) {}
 

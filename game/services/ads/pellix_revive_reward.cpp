@@ -19,7 +19,9 @@ struct RewardEvent {
 
 }  // namespace
 
-engine::Signal<>& Pellix_Revive_Reward::OnRewarded() { return engine::Runtime::current().class_state<RewardEvent>().signal; }
+engine::Signal<>& Pellix_Revive_Reward::OnRewarded() {
+    return engine::Runtime::current().class_state<RewardEvent>().signal;
+}
 
 Pellix_Revive_Reward::Pellix_Revive_Reward() : RewardedAdLogic(policy()) {}
 

@@ -20,7 +20,9 @@ struct RewardEvent {
 
 }  // namespace
 
-engine::Signal<>& Pellix_Unlock_Character_Reward::OnRewarded() { return engine::Runtime::current().class_state<RewardEvent>().signal; }
+engine::Signal<>& Pellix_Unlock_Character_Reward::OnRewarded() {
+    return engine::Runtime::current().class_state<RewardEvent>().signal;
+}
 
 Pellix_Unlock_Character_Reward::Pellix_Unlock_Character_Reward() : RewardedAdLogic(policy()) {}
 

@@ -3,8 +3,8 @@
 #include <memory>
 #include <string>
 
-#include "engine/core/signal.h"
 #include "engine/core/script.h"
+#include "engine/core/signal.h"
 #include "game/services/ads/rewarded_ad_logic.h"
 
 namespace engine {

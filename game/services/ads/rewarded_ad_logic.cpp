@@ -15,7 +15,9 @@
 
 namespace {
 
-std::string error_text(const std::optional<engine::AdError>& error) { return error ? error->to_text() : std::string(); }
+std::string error_text(const std::optional<engine::AdError>& error) {
+    return error ? error->to_text() : std::string();
+}
 
 }  // namespace
 
@@ -26,8 +28,9 @@ std::string RewardedAdLogic::choose_unit(bool use_test_ad, const std::string& pr
 
 void RewardedAdLogic::start_ads() {
     engine::Component& owner = placement();
-    engine::ad_service(owner.runtime()).initialize(engine::handed_to_game(owner.runtime().dispatcher(), engine::OwnerToken(owner),
-                                               [](const engine::AdInitStatus&) {}));
+    engine::ad_service(owner.runtime())
+        .initialize(engine::handed_to_game(owner.runtime().dispatcher(), engine::OwnerToken(owner),
+                                           [](const engine::AdInitStatus&) {}));
     load_rewarded_ad();
 }
 
@@ -39,13 +42,13 @@ void RewardedAdLogic::load_rewarded_ad() {
     }
     engine::Component& owner = placement();
     const uint64_t generation = ++load_generation_;
-    engine::ad_service(owner.runtime()).load_rewarded(
-        unit_id(), engine::AdRequest{},
-        engine::handed_to_game(owner.runtime().dispatcher(), engine::OwnerToken(owner),
-                               [this, generation](std::shared_ptr<engine::RewardedAd> ad,
-                                                  std::optional<engine::AdError> error) {
-                                   on_loaded(generation, std::move(ad), std::move(error));
-                               }));
+    engine::ad_service(owner.runtime())
+        .load_rewarded(unit_id(), engine::AdRequest{},
+                       engine::handed_to_game(owner.runtime().dispatcher(), engine::OwnerToken(owner),
+                                              [this, generation](std::shared_ptr<engine::RewardedAd> ad,
+                                                                 std::optional<engine::AdError> error) {
+                                                  on_loaded(generation, std::move(ad), std::move(error));
+                                              }));
 }
 
 void RewardedAdLogic::on_loaded(uint64_t generation, std::shared_ptr<engine::RewardedAd> ad,
@@ -58,14 +61,16 @@ void RewardedAdLogic::on_loaded(uint64_t generation, std::shared_ptr<engine::Rew
         return;
     }
     if (ad && !error) {
-        if (policy_.log_load_success) engine::log::info("Rewarded ad loaded with response : " + ad->response_info());
+        if (policy_.log_load_success)
+            engine::log::info("Rewarded ad loaded with response : " + ad->response_info());
         held = ad;
         register_event_handlers(ad);
         return;
     }
     if (ad) ad->destroy();
     // A failed load is not retried: the placement stays without an ad.
-    if (policy_.log_load_failure) engine::log::error("Rewarded ad failed to load an ad with error : " + error_text(error));
+    if (policy_.log_load_failure)
+        engine::log::error("Rewarded ad failed to load an ad with error : " + error_text(error));
 }
 
 bool RewardedAdLogic::is_held(const std::weak_ptr<engine::RewardedAd>& ad) {
@@ -80,7 +85,8 @@ void RewardedAdLogic::register_event_handlers(const std::shared_ptr<engine::Rewa
     const bool logs = policy_.log_ad_events;
     const std::weak_ptr<engine::RewardedAd> weak = ad;
     ad->on_paid(engine::handed_to_game(dispatcher, token, [logs](const engine::AdValue& value) {
-        if (logs) engine::log::info("Rewarded ad paid " + std::to_string(value.value) + " " + value.currency + ".");
+        if (logs)
+            engine::log::info("Rewarded ad paid " + std::to_string(value.value) + " " + value.currency + ".");
     }));
     ad->on_impression(engine::handed_to_game(dispatcher, token, [logs] {
         if (logs) engine::log::info("Rewarded ad recorded an impression.");
@@ -98,11 +104,14 @@ void RewardedAdLogic::register_event_handlers(const std::shared_ptr<engine::Rewa
         load_rewarded_ad();
         if (logs) engine::log::info("Rewarded ad full screen content closed.");
     }));
-    ad->on_failed_to_open(engine::handed_to_game(dispatcher, token, [this, logs, weak](const engine::AdError& error) {
-        if (!is_held(weak)) return;
-        load_rewarded_ad();
-        if (logs) engine::log::error("Rewarded ad failed to open full screen content with error : " + error.to_text());
-    }));
+    ad->on_failed_to_open(
+        engine::handed_to_game(dispatcher, token, [this, logs, weak](const engine::AdError& error) {
+            if (!is_held(weak)) return;
+            load_rewarded_ad();
+            if (logs)
+                engine::log::error("Rewarded ad failed to open full screen content with error : " +
+                                   error.to_text());
+        }));
 }
 
 void RewardedAdLogic::show_rewarded_ad() {

@@ -55,7 +55,8 @@ protected:
     const RewardedAdPolicy policy_;
 
 private:
-    void on_loaded(uint64_t generation, std::shared_ptr<engine::RewardedAd> ad, std::optional<engine::AdError> error);
+    void on_loaded(uint64_t generation, std::shared_ptr<engine::RewardedAd> ad,
+                   std::optional<engine::AdError> error);
     void register_event_handlers(const std::shared_ptr<engine::RewardedAd>& ad);
     void on_reward(const engine::Reward& reward);
     bool is_held(const std::weak_ptr<engine::RewardedAd>& ad);

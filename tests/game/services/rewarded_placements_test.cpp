@@ -29,7 +29,8 @@ constexpr double kFrame = 1.0 / 60.0;
 // toast manager, so that "no ad" answers can be seen.
 struct Ads : ::testing::Test {
     Runtime rt;
-    SimulatedAdService& ads = install_ad_service(rt, std::make_unique<SimulatedAdService>(SimulatedAdOptions::scripted()));
+    SimulatedAdService& ads =
+        install_ad_service(rt, std::make_unique<SimulatedAdService>(SimulatedAdOptions::scripted()));
     fixtures::ToastStage toasts{rt};
 
     // Lets the network finish what is due, then one frame hands the results to the game.
@@ -131,8 +132,8 @@ TEST_F(Ads, ACloseReloadsAFailedShowReloadsAndAFailedLoadStays) {
     LogCapture log;
     revive.ShowRewardedAd();
     settle();
-    EXPECT_TRUE(
-        log.contains(LogLevel::Error, "Rewarded ad failed to open full screen content with error : Ad error 7: busy"));
+    EXPECT_TRUE(log.contains(LogLevel::Error,
+                             "Rewarded ad failed to open full screen content with error : Ad error 7: busy"));
     EXPECT_EQ(ads.load_count(AdFormat::Rewarded), 3);
     settle();
     EXPECT_TRUE(revive._rewardedAd);
@@ -170,7 +171,8 @@ TEST_F(Ads, EachPlacementTakesTheTestUnitOrItsProductionUnit) {
     for (const Case c : {Case{"production", false}, Case{"test", true}}) {
         SCOPED_TRACE(c.name);
         Runtime runtime;
-        auto& sim = install_ad_service(runtime, std::make_unique<SimulatedAdService>(SimulatedAdOptions::scripted()));
+        auto& sim =
+            install_ad_service(runtime, std::make_unique<SimulatedAdService>(SimulatedAdOptions::scripted()));
         runtime.begin_batch();
         auto& dbl = runtime.create_object("A").add<Pellix_Double_Reward>();
         auto& chest = runtime.create_object("B").add<Pellix_MysteryChest_Reward>();

@@ -74,7 +74,8 @@ TEST_F(Chain, AMissingManagerEndsTheChainWhereItIsNeededAndKeepsTheStepsBefore) 
             scene.game->init();
             ADD_FAILURE() << "the chain needs the equipment";
         } catch (const MissingReferenceError& e) {
-            EXPECT_EQ(std::string(e.what()), "The singleton reference to a Equipment_Manager does not found!");
+            EXPECT_EQ(std::string(e.what()),
+                      "The singleton reference to a Equipment_Manager does not found!");
         }
         EXPECT_FALSE(scene.ammo->ammo_Manager[0].inited) << "nothing after the failing step runs";
     }
@@ -114,7 +115,8 @@ TEST(GameHooks, TheRoleQuestionAsksTheFirstActiveFighterOfThatRole) {
 }
 
 TEST(GameHooks, EnteringALevelSetsUpTheFightBarsOnlyInTheFightGame) {
-    for (GameType type : {GameType::Harvoc_Fight, GameType::Prendak_3D_Shooting_Gun, GameType::Velmora_Quillet}) {
+    for (GameType type :
+         {GameType::Harvoc_Fight, GameType::Prendak_3D_Shooting_Gun, GameType::Velmora_Quillet}) {
         SCOPED_TRACE(static_cast<int>(type));
         Runtime rt;
         auto& game = rt.create_object("GameManager").add<GameManager>();
@@ -149,7 +151,8 @@ TEST(GameHooks, ACreatedManagerRunsItsChainAtOnceWhenToldTo) {
     game.gameType = GameType::Prendak_3D_Shooting_Gun;
     game.init_when_awake = true;
     rt.end_batch();
-    EXPECT_TRUE(log.contains(LogLevel::Error, "The singleton reference to a Equipment_Manager does not found!"))
+    EXPECT_TRUE(
+        log.contains(LogLevel::Error, "The singleton reference to a Equipment_Manager does not found!"))
         << "the chain ran in the creation hook and reached the missing equipment";
 }
 

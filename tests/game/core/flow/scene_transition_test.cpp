@@ -92,7 +92,8 @@ TEST_F(Transitions, ASecondRequestWhileUnderWayOrAnUnknownSceneChangesNothing) {
     t.target_scene_name = "../saves/evil";
     LogCapture log;
     t.transition();
-    EXPECT_TRUE(log.contains(LogLevel::Error, "Transition refused: no scene named \"../saves/evil\" in this build."));
+    EXPECT_TRUE(
+        log.contains(LogLevel::Error, "Transition refused: no scene named \"../saves/evil\" in this build."));
     EXPECT_FALSE(t.start_load_new_scene);
     EXPECT_EQ(state(t), "Idle");
 
@@ -155,8 +156,10 @@ TEST(SceneLoadHook, OffersAnInterstitialOnlyFromTheLoadingSceneOrAnotherListedSc
     };
     const std::vector<Case> cases = {
         {"Level_1", false, false},  // the first load has no scene before it
-        {"Loading", false, false}, {"Level_1", true, false},  {"Level_2", true, true}, {"Level_2", true, true},
-        {"Menu", false, false},    {"Level_1", false, false}, {"Loading", false, false}, {"Level_3", false, false},
+        {"Loading", false, false}, {"Level_1", true, false},
+        {"Level_2", true, true},   {"Level_2", true, true},
+        {"Menu", false, false},    {"Level_1", false, false},
+        {"Loading", false, false}, {"Level_3", false, false},
         {"Level_2", true, true},  // from a listed scene, whether or not that one shows ads
     };
     for (std::size_t i = 0; i < cases.size(); ++i) {

@@ -16,7 +16,9 @@
 #include "game/core/flow/time_caculation.h"
 #include "game/core/flow/transition_to_target_scene.h"
 #include "game/core/game_manager.h"
+#include "game/progression/rewards/customizable_selection_with_save_load.h"
 #include "game/progression/skills/skill_point_manager.h"
+#include "game/progression/skills/skill_ui_manager.h"
 #include "game/progression/wallet/coin_manager.h"
 #include "tests/fixtures/shooter_level_scene.h"
 #include "tests/fixtures/transition_cover.h"
@@ -214,6 +216,30 @@ TEST_F(LevelFlow, TheButtonsAreBoundOnceAndLetGoWhenTheManagerGoes) {
     EXPECT_EQ(s->retry_button->listener_count(), 0u);
     EXPECT_EQ(s->pass_button->listener_count(), 0u);
     EXPECT_EQ(s->continue_button->listener_count(), 0u);
+}
+
+TEST_F(LevelFlow, WithPointsToSpendTheLevelCanOpenWithTheSkillWindow) {
+    for (bool points : {false, true}) {
+        SCOPED_TRACE(points);
+        Runtime runtime;
+        fixtures::ShooterLevelScene scene(runtime, 1);
+        scene.level->show_skill_window_when_start = true;
+        Object& window = runtime.create_object("SkillWindow");
+        window.set_active(false);
+        auto& ui = runtime.create_object("SkillUI").add<Skill_UI_Manager>();
+        ui.skill_window = &window;
+        Object& cards = runtime.create_object("Cards");
+        ui.item_container = &cards;
+        auto& selection = *runtime.find_first<Customizable_Selection_With_Save_Load>();
+        selection.rarityLevels = {{"All", 100.0f, false, {{"Careless", 0, 3}}}};
+        ui.customizable_Selection_With_Save_Load_skill_item = &selection;
+        ui.Items = {{"Careless", {{Prefab{"Careless_L1", [](Object&) {}}, 1}}}};
+        if (points) save_store(runtime).save("SkillPoints", int32_t{1});
+        scene.start();
+        EXPECT_EQ(window.active_self(), points);
+        EXPECT_EQ(cards.child_count(), points ? 1u : 0u);
+        EXPECT_FLOAT_EQ(runtime.time_scale(), 1.0f) << "opened at the start, play is not paused";
+    }
 }
 
 TEST(Stopwatch, CountsUnpausedGameTimeAndResumesWhereItStopped) {

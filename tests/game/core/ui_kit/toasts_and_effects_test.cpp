@@ -99,7 +99,8 @@ struct FloatingTexts : ::testing::Test {
         rt.begin_batch();
         pooler = &rt.create_object("Pooler").add<Tessaline::ObjectPooler>();
         pooler->pools = {{"UI_Float_Text",
-                          Prefab{"Float", [](Object& root) {
+                          Prefab{"Float",
+                                 [](Object& root) {
                                      root.add<Pool_Object_Info>().pool_object_pool_tag = "UI_Float_Text";
                                      root.add<Text>();
                                      root.add<MoveAndFadeText>();

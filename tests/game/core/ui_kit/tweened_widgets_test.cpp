@@ -20,6 +20,8 @@
 #include "game/core/ui/open_close_ui_glidework.h"
 #include "game/core/ui/ui_object_mover.h"
 #include "game/core/ui/ui_scale_bounce_up.h"
+#include "game/core/ui/ui_scale_effect.h"
+#include "game/core/ui/ui_scale_loop.h"
 #include "game/core/ui/ui_slide_in_out.h"
 #include "game/core/ui/ui_slide_in_out_screen_center.h"
 
@@ -165,6 +167,34 @@ TEST(Widgets, TheBouncePopEndsOpaqueAtFullSizeAndTheHandKeepsMovingWhilePaused) 
     EXPECT_NEAR(hand.transform().local_position().x, 10.0f, 1e-4f);
     rt.run_for(0.5, kStep);
     EXPECT_NEAR(hand.transform().local_position().x, 0.0f, 1e-4f) << "and back again";
+}
+
+TEST(Widgets, TheGrowEffectRunsWhilePausedAndSoundsOnceAtFullSize) {
+    Runtime rt;
+    rt.set_time_scale(0.0f);
+    RectTransform& element = panel(rt, "Badge", {0.0f, 0.0f});
+    AudioSource& source = element.object().add<AudioSource>();
+    auto& grow = element.object().add<UIScaleEffect>();
+    grow.uiElement = &element;
+    grow.audioSource = &source;
+    rt.step(kStep);
+    EXPECT_LT(element.transform().local_scale().x, 1.0f);
+    EXPECT_EQ(source.play_count(), 0);
+    rt.run_for(1.0, kStep);
+    EXPECT_FLOAT_EQ(element.transform().local_scale().x, 1.0f);
+    EXPECT_EQ(source.play_count(), 1);
+
+    RectTransform& pulse = panel(rt, "Pulse", {40.0f, 30.0f});
+    auto& loop = pulse.object().add<UIScaleLoop>();
+    loop.targetUI = &pulse;
+    rt.set_time_scale(1.0f);
+    rt.step(kStep);
+    EXPECT_EQ(pulse.anchor_min(), Vec2(0.5f));
+    EXPECT_EQ(pulse.pivot(), Vec2(0.5f));
+    rt.run_for(0.875, kStep);
+    EXPECT_FLOAT_EQ(pulse.transform().local_scale().x, 1.5f);
+    rt.run_for(1.0, kStep);
+    EXPECT_FLOAT_EQ(pulse.transform().local_scale().x, 1.0f) << "and back, without end";
 }
 
 // A canvas, anchors, a pool of three reward icons that may not grow, and pooled sounds.

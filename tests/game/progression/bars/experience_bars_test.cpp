@@ -30,8 +30,8 @@ TEST(LevelRule, TotalsTurnIntoLevelsWithTheSinglePrecisionRequirements) {
     struct Case {
         int32_t total, level, current, max;
     };
-    for (const Case c : {Case{0, 1, 0, 600}, Case{599, 1, 599, 600}, Case{600, 2, 0, 720}, Case{1320, 3, 0, 864},
-                         Case{19262, 12, 0, 4449}}) {
+    for (const Case c : {Case{0, 1, 0, 600}, Case{599, 1, 599, 600}, Case{600, 2, 0, 720},
+                         Case{1320, 3, 0, 864}, Case{19262, 12, 0, 4449}}) {
         SCOPED_TRACE(c.total);
         const auto d = level_rule::derive(c.total, 600, 1.2f);
         EXPECT_EQ(d.level, c.level);
@@ -39,9 +39,10 @@ TEST(LevelRule, TotalsTurnIntoLevelsWithTheSinglePrecisionRequirements) {
         EXPECT_EQ(d.max, c.max);
     }
     std::vector<int32_t> requirements{600};
-    while (requirements.size() < 14) requirements.push_back(level_rule::next_requirement(requirements.back(), 1.2f));
-    EXPECT_EQ(requirements, (std::vector<int32_t>{600, 720, 864, 1036, 1243, 1491, 1789, 2146, 2575, 3090, 3708, 4449,
-                                                  5338, 6405}));
+    while (requirements.size() < 14)
+        requirements.push_back(level_rule::next_requirement(requirements.back(), 1.2f));
+    EXPECT_EQ(requirements, (std::vector<int32_t>{600, 720, 864, 1036, 1243, 1491, 1789, 2146, 2575, 3090,
+                                                  3708, 4449, 5338, 6405}));
 }
 
 TEST(LevelRule, RulesThatCannotClimbAreRefusedAndNoTotalLoopsForEver) {
@@ -63,7 +64,8 @@ TEST(LevelRule, RulesThatCannotClimbAreRefusedAndNoTotalLoopsForEver) {
     auto& bar = rt.create_object("Bar").add<Slider_Bar>();
     bar.initialMaxExp = 0;
     rt.end_batch();
-    EXPECT_TRUE(log.contains(LogLevel::Error, "Experience rule refused (first requirement 0, growth 1.2); using 600 and 1.2."));
+    EXPECT_TRUE(log.contains(
+        LogLevel::Error, "Experience rule refused (first requirement 0, growth 1.2); using 600 and 1.2."));
     EXPECT_EQ(bar.level, 6);
 }
 

@@ -35,7 +35,8 @@ constexpr double kFrame = 1.0 / 60.0;
 // its two listeners, and one creep whose loot floats its numbers over its head at (0, 2, 0).
 struct Loot : ::testing::Test {
     Runtime rt;
-    SimulatedAdService& ads = install_ad_service(rt, std::make_unique<SimulatedAdService>(SimulatedAdOptions::scripted()));
+    SimulatedAdService& ads =
+        install_ad_service(rt, std::make_unique<SimulatedAdService>(SimulatedAdOptions::scripted()));
     GameManager* game = nullptr;
     CoinManager* coins = nullptr;
     Level_Manager_In_Game* level = nullptr;
@@ -77,7 +78,8 @@ struct Loot : ::testing::Test {
     }
     std::vector<std::string> texts() {
         std::vector<std::string> out;
-        for (const auto& spawn : DamageNumbers::of(rt).spawns()) out.push_back(spawn.style + " " + spawn.text);
+        for (const auto& spawn : DamageNumbers::of(rt).spawns())
+            out.push_back(spawn.style + " " + spawn.text);
         return out;
     }
 };

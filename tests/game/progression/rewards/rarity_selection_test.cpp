@@ -9,6 +9,7 @@
 #include "engine/core/log.h"
 #include "engine/core/runtime.h"
 #include "engine/store/store_service.h"
+#include "game/progression/rewards/customizable_selection.h"
 #include "game/progression/rewards/customizable_selection_with_save_load.h"
 #include "game/progression/rewards/rarity_shares.h"
 #include "game/progression/skills/skill_manager.h"
@@ -24,7 +25,8 @@ namespace {
 
 constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
 
-Selection::RarityLevel tier(const char* name, float percentage, std::vector<Selection::Item> items, bool fixed = false) {
+Selection::RarityLevel tier(const char* name, float percentage, std::vector<Selection::Item> items,
+                            bool fixed = false) {
     return {name, percentage, fixed, std::move(items)};
 }
 
@@ -82,7 +84,8 @@ TEST(RarityShares, DrawsLandInTheFirstTierWhoseRunningSumReachesThem) {
 
 TEST(RaritySelection, ADepletedTierHandsItsShareToTheOthers) {
     Runtime rt;
-    auto& s = selection(rt, {tier("A", 60.0f, {{"a", 0, 4}}), tier("B", 30.0f, {{"b", 0, 1}}), tier("C", 10.0f, {{"c", 0, 4}})});
+    auto& s = selection(rt, {tier("A", 60.0f, {{"a", 0, 4}}), tier("B", 30.0f, {{"b", 0, 1}}),
+                             tier("C", 10.0f, {{"c", 0, 4}})});
     s.ObtainItem("b");
     EXPECT_FLOAT_EQ(s.rarityLevels[0].percentage, 75.0f);
     EXPECT_FLOAT_EQ(s.rarityLevels[1].percentage, 0.0f);
@@ -130,13 +133,19 @@ TEST(RaritySelection, DrawsThatCannotEndGiveNothingAndSayWhy) {
         Names offer;
     };
     const std::vector<Case> cases = {
-        {"every share zero", {tier("A", 0.0f, {{"a", 0, 1}}, true), tier("B", 0.0f, {{"b", 0, 1}}, true)}, 1, {""}},
+        {"every share zero",
+         {tier("A", 0.0f, {{"a", 0, 1}}, true), tier("B", 0.0f, {{"b", 0, 1}}, true)},
+         1,
+         {""}},
         {"NaN share", {tier("A", kNaN, {{"a", 0, 1}}, true)}, 1, {""}},
         {"tier after a full running sum",
          {tier("Full", 100.0f, {{"x", 0, 1}}, true), tier("Late", 20.0f, {{"y", 0, 1}})},
          2,
          {"x", ""}},
-        {"one name in two tiers", {tier("A", 50.0f, {{"x", 0, 1}}), tier("B", 50.0f, {{"x", 0, 1}})}, 2, {"x", ""}},
+        {"one name in two tiers",
+         {tier("A", 50.0f, {{"x", 0, 1}}), tier("B", 50.0f, {{"x", 0, 1}})},
+         2,
+         {"x", ""}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -145,8 +154,9 @@ TEST(RaritySelection, DrawsThatCannotEndGiveNothingAndSayWhy) {
         LogCapture log;
         EXPECT_EQ(s.GetRandomItemNames(c.count), c.offer);
         if (std::string(c.name) != "one name in two tiers") {
-            EXPECT_TRUE(log.contains(LogLevel::Warning,
-                                     "No item can be drawn: no tier with a share holds an item in stock that is not taken."));
+            EXPECT_TRUE(log.contains(
+                LogLevel::Warning,
+                "No item can be drawn: no tier with a share holds an item in stock that is not taken."));
         }
     }
 }
@@ -214,7 +224,8 @@ TEST(RaritySelection, ATakeSpendsAPointClosesTheWindowResumesPlayAndSavesEveryth
 
     LogCapture log;
     s.ObtainItem("Overload");
-    EXPECT_TRUE(log.contains("Obtained Item: Overload from Rarity: Rare. Stock left: 2. ObtainedCount: 1. Depleted: False"));
+    EXPECT_TRUE(log.contains(
+        "Obtained Item: Overload from Rarity: Rare. Stock left: 2. ObtainedCount: 1. Depleted: False"));
     EXPECT_FLOAT_EQ(rt.time_scale(), 1.0f);
     EXPECT_EQ(SkillPointManager::Instance().skillPoints, 1);
     EXPECT_FALSE(window.active_self());
@@ -240,6 +251,25 @@ TEST(RaritySelection, AnInstanceWithItsOwnPrefixLeavesTheSharedLockAlone) {
     const Names kept = skills.GetRandomItemNames(3);
     chest.ObtainItem("Helmet");
     EXPECT_EQ(skills.GetRandomItemNames(3), kept);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(PlainSelection, OneDrawTakesOneItemOrSaysWhyNot) {
+    Runtime rt;
+    auto& plain = rt.create_object("Plain").add<Customizable_Selection>();
+    plain.rarityLevels = {{"Only", 50.0f, false, {{"a", 0, 1}}}, {"Empty", 50.0f, true, {}}};
+    LogCapture log;
+    rt.random().seed(3);
+    for (int i = 0; i < 6; ++i) plain.GetRandomItem();
+    EXPECT_EQ(plain.rarityLevels[0].items[0].obtainedCount, 1) << "taken once, then out of stock";
+    EXPECT_EQ(plain.rarityLevels[0].items[0].stock, 0);
+    EXPECT_TRUE(
+        log.contains("Obtained Item: a from Rarity: Only. Stock left: 0. ObtainedCount: 1 . Depleted: True"));
+    EXPECT_TRUE(log.contains("No available items left in Rarity: Only") ||
+                log.contains("No available items left in Rarity: Empty"));
 }
 
 }  // namespace

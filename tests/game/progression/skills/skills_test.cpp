@@ -30,7 +30,8 @@ constexpr double kFrame = 1.0 / 60.0;
 
 struct Skills : ::testing::Test {
     Runtime rt;
-    SimulatedAdService& ads = install_ad_service(rt, std::make_unique<SimulatedAdService>(SimulatedAdOptions::scripted()));
+    SimulatedAdService& ads =
+        install_ad_service(rt, std::make_unique<SimulatedAdService>(SimulatedAdOptions::scripted()));
     std::unique_ptr<fixtures::SkillWindowScene> s;
 
     void build(bool keep_offer = false) { s = std::make_unique<fixtures::SkillWindowScene>(rt, keep_offer); }
@@ -128,7 +129,8 @@ TEST_F(Skills, AKeptOfferReturnsOnReopeningAndAReRollRewardDrawsAnewWhilePaused)
     EXPECT_FALSE(log.contains("Player has been rewarded.")) << "granted at the end of the frame";
     rt.step(kFrame);
     EXPECT_TRUE(log.contains("Player has been rewarded."));
-    EXPECT_TRUE(log.contains("Saved selected items due to locking mechanism.")) << "drawn anew, not the kept offer";
+    EXPECT_TRUE(log.contains("Saved selected items due to locking mechanism."))
+        << "drawn anew, not the kept offer";
     EXPECT_FLOAT_EQ(rt.time_scale(), 0.0f) << "still paused behind the window";
     rt.step(kFrame);
     EXPECT_EQ(s->cards().size(), 3u);
