@@ -82,6 +82,9 @@ void Level_Manager_In_Game::on_destroy() {
     for (const auto& button : pass_level_buttons)
         if (!button) engine::log::warning("One of the buttons in pass_level_buttons is null.");
     remove_button_listeners();
+    for (const Listener& l : start_listeners_)
+        if (l.button) l.button->remove_listener(l.id);
+    start_listeners_.clear();
 }
 
 void Level_Manager_In_Game::remove_button_listeners() {
@@ -93,13 +96,13 @@ void Level_Manager_In_Game::remove_button_listeners() {
 void Level_Manager_In_Game::start() {
     if (!is_shooter()) return;
     if (on_continue_button)
-        listeners_.push_back({on_continue_button, on_continue_button->add_listener(*this, [this] {
-                                  on_press_pass_level_continue_button();
-                              })});
+        start_listeners_.push_back({on_continue_button, on_continue_button->add_listener(*this, [this] {
+                                        on_press_pass_level_continue_button();
+                                    })});
     if (on_double_reward_button)
-        listeners_.push_back({on_double_reward_button, on_double_reward_button->add_listener(*this, [this] {
-                                  on_press_double_reward_button();
-                              })});
+        start_listeners_.push_back(
+            {on_double_reward_button,
+             on_double_reward_button->add_listener(*this, [this] { on_press_double_reward_button(); })});
     Skill_Manager::Instance().set_up_skill_manager();
     totalEnemies = static_cast<int32_t>(std::min<std::size_t>(enemies.size(), INT32_MAX));
     UpdateEnemyClearStatus();

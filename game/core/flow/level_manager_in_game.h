@@ -104,5 +104,8 @@ private:
         engine::Ref<engine::Button> button;
         uint64_t id;
     };
+    // Bound while enabled (retry, menu, pass-level) and from the level's start on (continue,
+    // double reward); all let go when the manager goes.
     std::vector<Listener> listeners_;
+    std::vector<Listener> start_listeners_;
 };

@@ -211,6 +211,7 @@ TEST_F(LevelFlow, TheButtonsAreBoundOnceAndLetGoWhenTheManagerGoes) {
     s->level->set_enabled(true);
     EXPECT_EQ(s->retry_button->listener_count(), 1u);
     EXPECT_EQ(s->pass_button->listener_count(), 1u);
+    EXPECT_EQ(s->continue_button->listener_count(), 1u) << "bound at the start, kept through a disable";
     rt.destroy(s->level->object());
     rt.step(kFrame);
     EXPECT_EQ(s->retry_button->listener_count(), 0u);
