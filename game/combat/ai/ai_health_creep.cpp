@@ -16,6 +16,7 @@
 #include "game/combat/ai/patrol.h"
 #include "game/combat/spawn/ragdoll_manager.h"
 #include "game/core/flow/level_manager_in_game.h"
+#include "game/core/pool/return_to_pooler_after_time.h"
 #include "game/core/ui/health_bar_world_space_manager.h"
 #include "game/core/util/delayed_destroyer.h"
 #include "game/progression/rewards/loot_manager.h"
@@ -83,6 +84,7 @@ void AI_Health_Creep::Die() {
     if (!ai_tag) ai_tag = get<Info_TAG>();
     if (ai_tag && ai_tag->roletype == Info_TAG::role::Enemy) {
         if (loot_Manager) loot_Manager->on_loot();
+        if (auto* back = get<Return_to_pooler_after_time>()) back->start_delay_remove();
     }
     if (Level_Manager_In_Game::HasReference()) {
         Level_Manager_In_Game::Instance().OnEnemyDeath(object());

@@ -103,7 +103,8 @@ void Custom_Combo_AI_Type_1::reset() {
     wasEnabled = is_in_blend_tree_stats = is_in_attack_stats = false;
     no_opponent = true;
     distanceToTarget = std::numeric_limits<float>::max();
-    chase_distance = original_chase_distance;
+    // A copy reset on its first hand-out has not taken its range yet; it still has it.
+    if (started()) chase_distance = original_chase_distance;
     lastActionTime = 0.0f;
     if (agent) {
         agent->set_stopped(false);

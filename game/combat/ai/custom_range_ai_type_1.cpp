@@ -3,10 +3,25 @@
 #include <limits>
 
 #include "engine/anim/animator.h"
+#include "engine/core/log.h"
 #include "engine/core/maths.h"
 #include "engine/core/runtime.h"
 #include "engine/nav/nav_agent.h"
 #include "game/combat/ai/brain_motion.h"
+
+void Custom_Range_AI_Type_1::start() { original_chase_distance = chase_distance; }
+
+void Custom_Range_AI_Type_1::reset() {
+    engine::log::info("reset");
+    set_enabled(true);
+    isInChasingDistance = is_stop_move = is_dead = isChasing = false;
+    // A copy reset on its first hand-out has not taken its range yet; it still has it.
+    if (started()) chase_distance = original_chase_distance;
+    if (agent) {
+        agent->set_stopped(false);
+        agent->clear_path();
+    }
+}
 
 void Custom_Range_AI_Type_1::on_get_hit() {
     if (is_dead || !enable_ai_when_get_hit) return;

@@ -17,6 +17,7 @@ public:
     engine::Ref<engine::NavAgent> agent;
     engine::Ref<engine::Animator> animator;
     float chase_distance = 50.0f;
+    float original_chase_distance = 0.0f;
     float chase_accleration = 8.0f;
     float stop_accleration = 8.0f;
     bool isChasing = false;
@@ -24,6 +25,10 @@ public:
     bool is_stop_move = false;
     bool is_dead = false;
 
+    void start() override;
+
+    // Pool reuse: back to a brain that has seen nothing and is alive; on_off stays.
+    void reset();
     // A hit wakes the brain and lets it chase from any distance.
     void on_get_hit();
     void chase();

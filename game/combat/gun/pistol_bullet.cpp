@@ -1,5 +1,6 @@
 #include "game/combat/gun/pistol_bullet.h"
 
+#include "engine/core/log.h"
 #include "engine/core/runtime.h"
 #include "engine/core/text.h"
 #include "engine/fx/damage_numbers.h"
@@ -7,8 +8,11 @@
 #include "engine/physics/collision.h"
 #include "engine/physics/rigid_body.h"
 #include "game/combat/ai/ai_health_creep.h"
-#include "game/combat/gun/gun_pool_effects.h"
 #include "game/combat/spawn/contact_point_detector.h"
+#include "game/core/pool/object_pooler.h"
+#include "game/core/pool/return_to_pooler.h"
+#include "game/core/pool/return_to_pooler_after_time.h"
+#include "game/core/pool/simultaneous_sounds_pool_manager.h"
 #include "game/core/ui/health_bar_world_space_manager.h"
 
 namespace {
@@ -24,7 +28,26 @@ engine::Object* character_of(engine::Object& hit) {
     return nullptr;
 }
 
+void play_sound(const std::string& tag) {
+    if (SimultaneousSounds_Pool_Manager::HasReference())
+        SimultaneousSounds_Pool_Manager::Instance().generate_sound(tag);
+}
+
+void start_timed_return(engine::Object& copy) {
+    if (auto* back = copy.get<Return_to_pooler_after_time>())
+        back->start_delay_remove();
+    else
+        engine::log::warning(copy.name() + " has no Return_to_pooler_after_time to go back with.");
+}
+
 }  // namespace
+
+void Pistol_Bullet::go_back() {
+    if (auto* back = get<Return_to_pooler>()) return back->return_now();
+    // Without its return component it leaves play, so it is never seen flying twice at once.
+    engine::log::warning(object().name() + " has no Return_to_pooler to go back with.");
+    object().set_active(false);
+}
 
 void Pistol_Bullet::awake() { rb = get<engine::RigidBody>(); }
 
@@ -37,7 +60,7 @@ engine::Routine Pistol_Bullet::flight_limit() {
     co_await engine::wait_seconds(max_flight_time);
     if (hasCollided) co_return;
     DetachBulletTrail();
-    gun_pool::return_now(object());
+    go_back();
 }
 
 void Pistol_Bullet::reset() {
@@ -59,8 +82,10 @@ void Pistol_Bullet::on_collision_enter(const engine::Collision& collision) {
     hasCollided = true;
     const engine::Vec3 point = collision.point;
 
-    gun_pool::sound(impact_sound_pool_tag);
-    gun_pool::effect(impact_pool_tag, point, engine::maths::look_rotation(collision.normal));
+    play_sound(impact_sound_pool_tag);
+    if (engine::Object* impact = Tessaline::ObjectPooler::Instance().GetFromPool(
+            impact_pool_tag, point, engine::maths::look_rotation(collision.normal)))
+        start_timed_return(*impact);
 
     if (engine::layer_in_mask(other->layer(), enemy_layerMask)) {
         engine::Object* hit = collision.collider ? &collision.collider->object() : other;
@@ -74,21 +99,21 @@ void Pistol_Bullet::on_collision_enter(const engine::Collision& collision) {
             engine::DamageNumbers::of(runtime())
                 .spawn(damage_text_Prefab, at, "-" + engine::text::fixed(static_cast<double>(damage), 1))
                 .set_scale(damage_text_scale);
-            gun_pool::sound(crit_hit_impct_sound_pool_tag);
+            play_sound(crit_hit_impct_sound_pool_tag);
         }
     }
-    gun_pool::return_now(object());
+    go_back();
 }
 
 void Pistol_Bullet::SetBulletTrail(engine::Object& trail) { bulletTrail = &trail; }
 
 void Pistol_Bullet::DetachBulletTrail() {
     if (!bulletTrail) return;
-    gun_pool::return_later(*bulletTrail, gun_pool::kEffectLifetime);
+    start_timed_return(*bulletTrail);
     bulletTrail->set_parent(nullptr);
 }
 
 void Pistol_Bullet::HandleDiscardToPool() {
-    gun_pool::return_later(object(), gun_pool::kEffectLifetime);
+    start_timed_return(object());
     DetachBulletTrail();
 }

@@ -50,5 +50,6 @@ public:
 
 private:
     engine::Routine flight_limit();
+    void go_back();
     engine::RoutineHandle flight_;
 };

@@ -20,12 +20,15 @@
 #include "game/combat/gun/ammo_manager.h"
 #include "game/combat/gun/careless.h"
 #include "game/combat/gun/extra_draw.h"
-#include "game/combat/gun/gun_pool_effects.h"
 #include "game/combat/gun/pistol_bullet.h"
 #include "game/combat/projectiles/muzzle_generator.h"
 #include "game/combat/spawn/contact_point_detector.h"
+#include "game/core/pool/object_pooler.h"
 #include "game/core/pool/pool_object_attach_handler.h"
 #include "game/core/pool/pooler_object_naming.h"
+#include "game/core/pool/pooler_object_reset.h"
+#include "game/core/pool/return_to_pooler_after_time.h"
+#include "game/core/pool/simultaneous_sounds_pool_manager.h"
 #include "game/core/ui/health_bar_world_space_manager.h"
 #include "game/player/feedback/player_health.h"
 #include "game/progression/equipment/equipment_keys.h"
@@ -46,6 +49,25 @@ std::optional<std::string> equipped_weapon() {
 
 int32_t skill_level(const char* name) {
     return Skill_Manager::HasReference() ? Skill_Manager::Instance().getSkillLevel(name) : 0;
+}
+
+// A scene without a sound manager shoots in silence.
+void play_sound(const std::string& tag) {
+    if (SimultaneousSounds_Pool_Manager::HasReference())
+        SimultaneousSounds_Pool_Manager::Instance().generate_sound(tag);
+}
+
+// An effect taken from the pool at the pose that goes back on its own timer; nothing when the
+// pool has none to give.
+engine::Object* timed_effect(const std::string& tag, const engine::Vec3& point,
+                             const engine::Quat& rotation) {
+    engine::Object* copy = Tessaline::ObjectPooler::Instance().GetFromPool(tag, point, rotation);
+    if (!copy) return nullptr;
+    if (auto* back = copy->get<Return_to_pooler_after_time>())
+        back->start_delay_remove();
+    else
+        engine::log::warning(copy->name() + " has no Return_to_pooler_after_time to go back with.");
+    return copy;
 }
 
 }  // namespace
@@ -137,7 +159,7 @@ void Pistol_Manager::ray_shoot() {
     if (!hit || !hit->collider) return;
 
     if (shootPosition) spawn_trail(effect, shootPosition->transform().position(), hit->point);
-    if (weapon && effect) gun_pool::sound(effect->impact_sound_pool_tag);
+    if (weapon && effect) play_sound(effect->impact_sound_pool_tag);
     engine::Collider& collider = *hit->collider;
     if (engine::layer_in_mask(collider.object().layer(), enemy_layerMask)) handle_hit_enemy(collider, *hit);
     generate_impact(weapon, effect, hit->point, maths::look_rotation(hit->normal));
@@ -197,22 +219,21 @@ void Pistol_Manager::handle_hit_enemy(engine::Collider& collider, const engine::
         .spawn(head ? crit_damage_text_Prefab : normal_damage_text_Prefab, at,
                "-" + engine::text::fixed(damage, 1))
         .set_scale(damage_text_scale);
-    gun_pool::sound(crit_hit_impct_sound_pool_tag);
+    play_sound(crit_hit_impct_sound_pool_tag);
 }
 
 void Pistol_Manager::generate_absolute_zero_impact(engine::Object& character, engine::Collider& collider,
                                                    const engine::Vec3& point, const engine::Quat& rotation) {
-    engine::Object* impact = gun_pool::take(Absolute_Zero::Instance().impact_pool_tag, point, rotation);
+    engine::Object* impact = timed_effect(Absolute_Zero::Instance().impact_pool_tag, point, rotation);
     if (!impact) return;
     impact->set_parent(&collider.object());
     // It goes back to the pool with the enemy, or on its own timer, whichever comes first.
     if (auto* handler = character.get<Pool_Object_Attach_Handler>()) handler->OnAttach(*impact);
-    gun_pool::return_later(*impact, gun_pool::kEffectLifetime);
 }
 
 void Pistol_Manager::generate_impact(const std::optional<std::string>& weapon, const Weapon_effect* effect,
                                      const engine::Vec3& point, const engine::Quat& rotation) {
-    if (weapon && effect) gun_pool::effect(effect->impact_pool_tag, point, rotation);
+    if (weapon && effect) timed_effect(effect->impact_pool_tag, point, rotation);
 }
 
 engine::Object& Pistol_Manager::place_marker(const engine::Vec3& point) {
@@ -300,14 +321,16 @@ void Pistol_Manager::shoot_projectile() {
         shootPosition ? shootPosition->transform().position() : transform().position();
     const engine::Quat rotation =
         shootPosition ? shootPosition->transform().rotation() : transform().rotation();
-    engine::Object* bullet = gun_pool::take(bullet_poolTag, position, rotation);
+    engine::Object* bullet =
+        Tessaline::ObjectPooler::Instance().GetFromPool(bullet_poolTag, position, rotation);
     if (!bullet) return;
     const std::optional<std::string> weapon = equipped_weapon();
     shot_feedback(weapon, getWeaponEffectByWeaponName(weapon));
-    auto* component = bullet->get_in_children<Pistol_Bullet>();
-    // The pooled-object reset of this tag is the bullet's own reset.
-    if (component && bullet_poolTag == "Pistol_Bullet") component->reset();
-    if (component) component->init_force();
+    if (auto* reset = bullet->get_in_children<Pooler_Object_Reset>(true))
+        reset->reset_pool_object(bullet_poolTag);
+    else
+        engine::log::warning(bullet->name() + " has no Pooler_Object_Reset to reset.");
+    if (auto* component = bullet->get_in_children<Pistol_Bullet>(true)) component->init_force();
 }
 
 void Pistol_Manager::set_sequentially_name(engine::Object& obj, const std::string& poolTag) {

@@ -1,7 +1,7 @@
 #include "game/combat/projectiles/muzzle_generator.h"
 
 #include "engine/media/particle_system.h"
-#include "game/combat/gun/gun_pool_effects.h"
+#include "game/core/pool/simultaneous_sounds_pool_manager.h"
 
 void Muzzle_Generator::start() {
     particleSystems.clear();
@@ -16,8 +16,11 @@ void Muzzle_Generator::generate_muzzle() {
             system->transform().set_position_and_rotation(generate_point->transform().position(),
                                                           generate_point->transform().rotation());
         // Each flash brings its own shot sound, heard from the muzzle.
-        if (engine::Object* sound = gun_pool::sound(muzzle_sound_pool_tag); sound && generate_point)
-            sound->transform().set_position(generate_point->transform().position());
+        engine::Object* sound =
+            SimultaneousSounds_Pool_Manager::HasReference()
+                ? SimultaneousSounds_Pool_Manager::Instance().generate_sound(muzzle_sound_pool_tag)
+                : nullptr;
+        if (sound && generate_point) sound->transform().set_position(generate_point->transform().position());
         system->stop(true, engine::ParticleStop::ClearParticles);
         system->play();
     }

@@ -145,8 +145,8 @@ TEST_F(Gun, RicochetBouncesUpToCountPlusOneSurfacesAndEachEnemyHitCountsFully) {
         // sends it back toward the camera, where nothing stands.
         range.plate({0.0f, 0.0f, 10.0f}, 45.0f);
         auto target = range.creep({-10.0f, 0.0f, 10.0f});
+        range.start_level();  // the skill manager sets the learned count here; the case's count goes after
         range.gun->ricochet_count = c.count;
-        range.start_level();
         range.tap();
         EXPECT_FLOAT_EQ(target.health->currentHealth, c.health);
         EXPECT_EQ(range.impacts_out(), c.impacts);
@@ -295,7 +295,7 @@ TEST_F(Gun, EveryShotFlashesTheMuzzleWithItsPooledSound) {
     EXPECT_EQ(sounds.front()->transform().position(), r.gun->shootPosition->transform().position());
     EXPECT_TRUE(sounds.front()->get<AudioSource>()->is_playing());
     rt.run_for(0.4, kFrame);
-    EXPECT_TRUE(sounds.empty()) << "back in the pool once its clip has played";
+    EXPECT_EQ(sounds.size(), 1u) << "a played sound stays out until a later one of its tag recycles it";
 }
 
 TEST_F(Gun, TrailsFlyToTheHitAndAreReusedByLaterShots) {
