@@ -1,14 +1,15 @@
 // arena: the command-line runner. Builds a Runtime, registers every game's scenes, loads the
 // chosen game's first scene and steps it.
 
-#include <CLI/CLI.hpp>
 #include <fmt/format.h>
 
+#include <CLI/CLI.hpp>
 #include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <filesystem>
 #include <iostream>
+#include <memory>
 #include <optional>
 #include <string>
 #include <thread>
@@ -17,6 +18,7 @@
 #include "engine/core/runtime.h"
 #include "engine/store/save_store.h"
 #include "scenes/catalog.h"
+#include "scenes/play_watcher.h"
 
 namespace {
 
@@ -27,6 +29,7 @@ struct PlayOptions {
     std::string save_dir;
     bool quiet = false;
     bool realtime = false;
+    bool autopilot = true;
 };
 
 // Counts log lines by level for the summary, whatever the console shows.
@@ -59,36 +62,48 @@ int play(const PlayOptions& options) {
 
     engine::RuntimeSettings settings;
     settings.seed = options.seed;
-    settings.save_dir = options.save_dir.empty() ? engine::SaveStore::default_dir()
-                                                 : std::filesystem::path(options.save_dir);
+    settings.save_dir =
+        options.save_dir.empty() ? engine::SaveStore::default_dir() : std::filesystem::path(options.save_dir);
     engine::Runtime runtime(settings);
     scenes::register_all(runtime);
+    scenes::set_autopilot(runtime, options.autopilot);
+    const std::unique_ptr<scenes::PlayWatcher> watcher = scenes::make_watcher(*game);
     if (!runtime.scenes().load(game->first_scene)) return 1;
 
     constexpr double kStep = 1.0 / 60.0;
     const auto frames = static_cast<uint64_t>(std::ceil(options.seconds / kStep - 1e-9));
     const auto wall_start = std::chrono::steady_clock::now();
-    double next_progress = 10.0;
+    constexpr double kProgressEvery = 10.0;
+    double next_progress = kProgressEvery;
     for (uint64_t f = 0; f < frames && !runtime.app().quit_requested(); ++f) {
         runtime.step(kStep);
+        if (watcher) watcher->frame(runtime);
         if (options.realtime) {
             const auto due = wall_start + std::chrono::duration<double>(static_cast<double>(f + 1) * kStep);
             std::this_thread::sleep_until(due);
         }
         if (runtime.unscaled_time() + 1e-9 >= next_progress) {
-            std::cout << fmt::format("[progress] {:.1f}s of {:.1f}s, frame {}, {} objects, scene '{}'\n",
-                                     runtime.unscaled_time(), options.seconds, runtime.frame_count(),
-                                     runtime.object_count(), runtime.scenes().active_name())
-                      << std::flush;
-            next_progress += 10.0;
+            std::string line =
+                fmt::format("[progress] {:.1f}s of {:.1f}s, frame {}, scene '{}'", runtime.unscaled_time(),
+                            options.seconds, runtime.frame_count(), runtime.scenes().active_name());
+            line += watcher ? ": " + watcher->progress(runtime)
+                            : fmt::format(", {} objects", runtime.object_count());
+            std::cout << line << "\n" << std::flush;
+            next_progress += kProgressEvery;
         }
     }
     const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wall_start).count();
     std::cout << fmt::format(
-        "[summary] game '{}', scene '{}': {} frames, {:.2f}s game time, {:.2f}s real time played in {:.3f}s wall "
-        "time; {} objects alive; {} log lines ({} warnings, {} errors)\n",
-        game->name, runtime.scenes().active_name(), runtime.frame_count(), runtime.time(), runtime.unscaled_time(),
-        wall, runtime.object_count(), counter.lines(), counter.warnings(), counter.errors());
+        "[summary] game '{}', scene '{}': {} frames, {:.2f}s game time, {:.2f}s simulated real time; {} "
+        "objects "
+        "alive; {} log lines ({} warnings, {} errors)\n",
+        game->name, runtime.scenes().active_name(), runtime.frame_count(), runtime.time(),
+        runtime.unscaled_time(), runtime.object_count(), counter.lines(), counter.warnings(),
+        counter.errors());
+    if (watcher)
+        for (const std::string& line : watcher->summary(runtime)) std::cout << "[summary] " << line << "\n";
+    // The only line that differs between two runs of one seed.
+    std::cout << fmt::format("[summary] wall time: {:.3f}s\n", wall) << std::flush;
     return 0;
 }
 
@@ -113,12 +128,17 @@ int main(int argc, char** argv) {
 
     PlayOptions options;
     auto* play_cmd = app.add_subcommand("play", "play a game headless and print its log and a summary");
-    play_cmd->add_option("--game", options.game, "game to play (default: " + scenes::default_game().name + ")");
+    play_cmd->add_option("--game", options.game,
+                         "game to play (default: " + scenes::default_game().name + ")");
     play_cmd->add_option("--seconds", options.seconds, "seconds of play (default 10)");
     play_cmd->add_option("--seed", options.seed, "seed of the random source");
     play_cmd->add_option("--save-dir", options.save_dir, "directory of the save store");
     play_cmd->add_flag("--quiet", options.quiet, "print only progress and the summary");
-    play_cmd->add_flag("--realtime", options.realtime, "step at wall-clock pace instead of as fast as possible");
+    play_cmd->add_flag(
+        "--no-autopilot", [&options](std::int64_t) { options.autopilot = false; },
+        "run the scenes without the demo player that presses the buttons");
+    play_cmd->add_flag("--realtime", options.realtime,
+                       "step at wall-clock pace instead of as fast as possible");
 
     auto* scenes_cmd = app.add_subcommand("scenes", "list the games and their registered scenes");
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,15 @@ struct GameEntry {
 const std::vector<GameEntry>& games();
 const GameEntry* find_game(const std::string& name);
 const GameEntry& default_game();
+
+class PlayWatcher;
+
+// The runner's view of a game in play; nothing for a game that has none.
+std::unique_ptr<PlayWatcher> make_watcher(const GameEntry& game);
+
+// Switches the demo players of the games that have one (on unless told otherwise); read when
+// a scene is built.
+void set_autopilot(engine::Runtime& runtime, bool on);
 
 // Registers every scene of every game with the runtime's scene manager.
 void register_all(engine::Runtime& runtime);

@@ -1,0 +1,128 @@
+#include "scenes/shooter/shooter_autopilot.h"
+
+#include <cmath>
+#include <limits>
+
+#include "engine/core/object.h"
+#include "engine/core/runtime.h"
+#include "engine/input/input_state.h"
+#include "game/combat/ai/ai_health_creep.h"
+#include "game/combat/gun/ammo_manager.h"
+#include "game/combat/gun/pistol_manager.h"
+#include "game/core/flow/level_manager.h"
+#include "game/core/flow/level_manager_in_game.h"
+#include "game/core/flow/transition_to_target_scene.h"
+#include "game/player/controller/mouse_look.h"
+#include "game/player/feedback/player_health.h"
+#include "scenes/shooter/shooter_scenes.h"
+
+using namespace engine;
+
+namespace scenes::shooter {
+
+namespace {
+
+// Creeps are struck about the chest.
+constexpr float kAimHeight = 1.3f;
+
+void go_to(const std::string& scene) {
+    if (!Transition_To_Target_Scene::HasReference()) return;
+    auto& transition = Transition_To_Target_Scene::Instance();
+    transition.target_scene_name = scene;
+    transition.transition();
+}
+
+}  // namespace
+
+void ShooterAutopilot::update() {
+    if (pressed_) return;
+    if (!Level_Manager_In_Game::HasReference()) {
+        menu();
+        return;
+    }
+    auto& level = Level_Manager_In_Game::Instance();
+    if (level.level_ended()) {
+        after_level(level.pass_level);
+        return;
+    }
+    fight();
+}
+
+void ShooterAutopilot::menu() {
+    idle_ += runtime().unscaled_delta_time();
+    if (idle_ < result_pause || !Level_Manager::HasReference()) return;
+    pressed_ = true;
+    go_to(level_scene(Level_Manager::Instance().levelID));
+}
+
+void ShooterAutopilot::after_level(bool cleared) {
+    hold_back(false);
+    idle_ += runtime().unscaled_delta_time();
+    if (idle_ < result_pause) return;
+    pressed_ = true;
+    auto& level = Level_Manager_In_Game::Instance();
+    if (!cleared) {
+        level.RetryGame();
+        return;
+    }
+    const int32_t last = Level_Manager::HasReference() ? Level_Manager::Instance().max_level : kLevelCount;
+    const int32_t next = level.currentLevel >= last ? 1 : level.currentLevel + 1;
+    if (Level_Manager::HasReference()) {
+        Level_Manager::Instance().levelID = next;
+        Level_Manager::Instance().SaveLevelData(next);
+    }
+    go_to(level_scene(next));
+}
+
+Object* ShooterAutopilot::nearest_creep(float& distance) const {
+    distance = std::numeric_limits<float>::max();
+    Object* best = nullptr;
+    if (!Pistol_Manager::HasReference()) return nullptr;
+    const Vec3 from = Pistol_Manager::Instance().transform().position();
+    for (AI_Health_Creep* creep : runtime().find_all<AI_Health_Creep>()) {
+        if (creep->isDead) continue;
+        const float d = maths::distance(from, creep->transform().position());
+        if (d < distance) {
+            distance = d;
+            best = &creep->object();
+        }
+    }
+    return best;
+}
+
+void ShooterAutopilot::hold_back(bool on) {
+    if (on == backing_) return;
+    backing_ = on;
+    auto& feed = InputState::of(runtime()).feed();
+    if (on)
+        feed.press(Key::S);
+    else
+        feed.release(Key::S);
+}
+
+void ShooterAutopilot::fight() {
+    idle_ = 0.0f;
+    if (!Pistol_Manager::HasReference() || !Brask::Player::MouseLook::HasReference()) return;
+    const Player_Health* player = runtime().find_first<Player_Health>();
+    if (player && player->isDead) {
+        hold_back(false);
+        return;
+    }
+    float distance = 0.0f;
+    Object* target = nearest_creep(distance);
+    hold_back(target && distance < retreat_distance);
+    if (!target) return;
+
+    auto& look = Brask::Player::MouseLook::Instance();
+    const Vec3 eye = look.transform().position();
+    const Vec3 to = target->transform().position() + Vec3{0.0f, kAimHeight, 0.0f} - eye;
+    look.rotationX = std::atan2(to.x, to.z) * maths::kRad2Deg;
+    look.rotationY = std::atan2(to.y, std::hypot(to.x, to.z)) * maths::kRad2Deg;
+
+    // A magazine out is being reloaded on its own; tapping through it only wastes the frames.
+    auto& ammo = Ammo_Manager::Instance();
+    if (ammo.isWeaponReloading(std::nullopt) || ammo.IsAmmoDepleted(std::nullopt)) return;
+    Pistol_Manager::Instance().OnShootButtonPressed();
+}
+
+}  // namespace scenes::shooter

@@ -1,0 +1,38 @@
+#pragma once
+
+#include "engine/core/maths.h"
+#include "engine/core/ref.h"
+#include "engine/core/script.h"
+
+namespace engine {
+class Object;
+}
+
+namespace scenes::shooter {
+
+// The demo player of the shooter: it presses play on the menu; in a level it turns toward the
+// nearest live creep, fires, reloads when the magazine is out, backs off when a creep is close,
+// and once the level ends presses continue or retry. It only uses what a person could: the
+// keyboard feed and the operations the buttons call.
+class ShooterAutopilot : public engine::Script {
+public:
+    // A creep nearer than this is backed away from.
+    float retreat_distance = 3.5f;
+    // How long a result stays on screen before the button is pressed, seconds.
+    float result_pause = 1.5f;
+
+    void update() override;
+
+private:
+    void menu();
+    void fight();
+    void after_level(bool cleared);
+    engine::Object* nearest_creep(float& distance) const;
+    void hold_back(bool on);
+
+    float idle_ = 0.0f;
+    bool pressed_ = false;
+    bool backing_ = false;
+};
+
+}  // namespace scenes::shooter

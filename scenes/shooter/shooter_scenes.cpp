@@ -1,0 +1,470 @@
+#include "scenes/shooter/shooter_scenes.h"
+
+#include <memory>
+
+#include "engine/anim/animator.h"
+#include "engine/anim/animator_controller.h"
+#include "engine/core/object.h"
+#include "engine/core/runtime.h"
+#include "engine/fx/damage_numbers.h"
+#include "engine/media/camera.h"
+#include "engine/nav/nav_agent.h"
+#include "engine/nav/nav_surface.h"
+#include "engine/nav/nav_world.h"
+#include "engine/physics/box_collider.h"
+#include "engine/physics/capsule_mover.h"
+#include "engine/physics/rigid_body.h"
+#include "engine/physics/sphere_collider.h"
+#include "engine/rig/ik_solver.h"
+#include "engine/rig/recoil.h"
+#include "engine/ui/canvas_group.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/slider.h"
+#include "engine/ui/text.h"
+#include "game/combat/ai/ai_health_creep.h"
+#include "game/combat/ai/custom_combo_ai_attack_type_1.h"
+#include "game/combat/ai/custom_combo_ai_type_1.h"
+#include "game/combat/ai/extra_combo.h"
+#include "game/combat/ai/field_of_view.h"
+#include "game/combat/ai/frozen_debuff.h"
+#include "game/combat/ai/info_tag.h"
+#include "game/combat/ai/patrol.h"
+#include "game/combat/gun/ammo_manager.h"
+#include "game/combat/gun/out_of_bullet_manager.h"
+#include "game/combat/gun/pistol_bullet.h"
+#include "game/combat/gun/pistol_manager.h"
+#include "game/combat/spawn/contact_point_detector.h"
+#include "game/combat/spawn/ragdoll_manager.h"
+#include "game/combat/spawn/root.h"
+#include "game/core/flow/item_detail.h"
+#include "game/core/flow/item_keys.h"
+#include "game/core/flow/item_manager.h"
+#include "game/core/flow/level_manager.h"
+#include "game/core/flow/level_manager_in_game.h"
+#include "game/core/flow/transition_to_target_scene.h"
+#include "game/core/game_manager.h"
+#include "game/core/pool/object_pooler.h"
+#include "game/core/pool/pool_object_info.h"
+#include "game/core/stayward.h"
+#include "game/core/ui/health_bar_world_space_manager.h"
+#include "game/core/ui/health_ui_bar_2d_ui_slider_manager.h"
+#include "game/core/ui/move_and_fade_text.h"
+#include "game/core/ui/ui_slide_in_out_screen_center.h"
+#include "game/player/controller/first_person_controller_manager.h"
+#include "game/player/controller/mouse_look.h"
+#include "game/player/controller/player_controller.h"
+#include "game/player/controller/script_manager.h"
+#include "game/player/feedback/player_health.h"
+#include "game/progression/bars/exp_ui_bar_2d_space_slider_manager.h"
+#include "game/progression/equipment/equipment_manager.h"
+#include "game/progression/equipment/equipment_stats.h"
+#include "game/progression/rewards/loot_manager.h"
+#include "game/progression/rewards/revive_manager.h"
+#include "game/progression/skills/skill_manager.h"
+#include "game/progression/skills/skill_point_manager.h"
+#include "game/progression/stats/stats_manager.h"
+#include "game/progression/wallet/coin_manager.h"
+#include "scenes/shooter/shooter_autopilot.h"
+
+using namespace engine;
+
+namespace scenes::shooter {
+
+namespace {
+
+// Half the side of the square arena; walls stand just outside it.
+constexpr float kArenaHalf = 20.0f;
+// Where the player object rests over the floor (capsule half height + skin).
+constexpr float kPlayerRest = 1.0f + 0.08f;
+
+struct AutopilotSwitch {
+    bool on = true;
+};
+
+std::shared_ptr<AnimatorController> melee_controller() {
+    auto c = std::make_shared<AnimatorController>("Melee");
+    c->add_float("SPEED");
+    c->add_trigger("ATTACK");
+    c->add_trigger("SWITCH_TO_BLEND_TREE");
+    c->add_trigger("EXTRA_COMBO");
+    c->add_float("PUNCH_SPEED", 1.0f);
+    c->add_float("KICK_SPEED", 1.0f);
+
+    c->add_state("BLEND_TREE", AnimationClip("Locomotion", 1.0f, true)).tag = "BLEND_TREE";
+    AnimationClip punch("Punch1", 1.0f);
+    punch.add_event(0.3f, "oAttackAnimationEvent", 1).add_event(0.5f, "on_apply_damage", 1);
+    ControllerState& punch_state = c->add_state("Punch1", punch);
+    punch_state.tag = "ATTACK";
+    punch_state.speed_parameter = "PUNCH_SPEED";
+    AnimationClip kick("Kick2", 1.2f);
+    kick.add_event(0.3f, "oAttackAnimationEvent", 2).add_event(0.5f, "on_apply_damage", 2);
+    ControllerState& kick_state = c->add_state("Kick2", kick);
+    kick_state.tag = "ATTACK";
+    kick_state.speed_parameter = "KICK_SPEED";
+
+    c->add_transition("BLEND_TREE", "Punch1").when("ATTACK");
+    c->add_transition("Punch1", "BLEND_TREE").exit_at(1.0f);
+    c->add_transition("Kick2", "BLEND_TREE").exit_at(1.0f);
+    c->add_any_transition("Kick2").when("EXTRA_COMBO");
+    c->add_any_transition("BLEND_TREE").when("SWITCH_TO_BLEND_TREE");
+    return c;
+}
+
+Object& limb(Object& parent, const std::string& name, const Vec3& local) {
+    Object& o = parent.runtime().create_object(name, &parent);
+    o.set_layer(kCreepLayer);
+    o.transform().set_local_position(local);
+    o.add<SphereCollider>().set_radius(0.3f);
+    o.add<RigidBody>();
+    o.add<ContactPointDetector>();
+    return o;
+}
+
+void build_creep(Object& root, bool patrol_variant) {
+    Runtime& rt = root.runtime();
+    root.set_layer(kCreepLayer);
+    root.add<Root>();
+    root.add<Pool_Object_Info>().pool_object_pool_tag = "Troll";
+    auto& tag = root.add<Info_TAG>();
+    tag.factionID = 1;
+    tag.roletype = Info_TAG::role::Enemy;
+
+    auto& agent = root.add<NavAgent>();
+    agent.set_stopping_distance(2.0f);
+    auto& animator = root.add<Animator>(melee_controller());
+
+    Object& text_point = rt.create_object("TextPoint", &root);
+    text_point.transform().set_local_position(Vec3{0.0f, 2.2f, 0.0f});
+    auto& health = root.add<AI_Health_Creep>();
+    health.animator = &animator;
+    health.float_text_point = &text_point;
+
+    auto& brain = root.add<Custom_Combo_AI_Type_1>();
+    brain.agent = &agent;
+    brain.animator = &animator;
+    auto& attack = root.add<Custom_Combo_AI_Attack_Type_1>();
+    attack.custom_Combo_AI_IO_Type_1 = &brain;
+    attack.comboAnimations = {{"Punch1", "PUNCH_SPEED", 1.0f, 1.0f, {}},
+                              {"Kick2", "KICK_SPEED", 1.0f, 1.0f, {}}};
+    attack.damage_text_Prefab = "damage";
+    auto& extra = root.add<Extra_combo>();
+    attack.extra_Combo = &extra;
+
+    auto& loot = root.add<Loot_Manager>();
+    loot.coin_text_Prefab = "coin";
+    loot.exp_text_Prefab = "exp";
+    Object& bar_object = rt.create_object("HealthBar", &root);
+    bar_object.transform().set_local_position(Vec3{0.0f, 2.4f, 0.0f});
+    auto& bar = bar_object.add<Health_Bar_World_Space_Manager>();
+    bar.aI_Health_Creep = &health;
+    bar.canvasGroup = &bar_object.add<CanvasGroup>();
+    bar.health_bar_slider = &rt.create_object("Front", &bar_object).add<Slider>();
+    bar.health_fade_bar_slider = &rt.create_object("Fade", &bar_object).add<Slider>();
+
+    Object& hips = limb(root, "Hips", Vec3{0.0f, 1.0f, 0.0f});
+    Object& spine = limb(hips, "Spine", Vec3{0.0f, 0.4f, 0.0f});
+    limb(spine, "Head", Vec3{0.0f, 0.45f, 0.0f}).set_tag("Head");
+    root.add<RagdollManager>().animator = &animator;
+
+    if (patrol_variant) {
+        auto& patrol = root.add<Patrol>();
+        patrol.custom_Melee_Combo_AI_Type_1 = &brain;
+        patrol.patrol_on_off = true;
+        brain.patrol = &patrol;
+    } else {
+        Object& eyes = rt.create_object("Eyes", &root);
+        eyes.transform().set_local_position(Vec3{0.0f, 1.5f, 0.0f});
+        auto& view = eyes.add<FieldOfView>();
+        view.viewRadius = 20.0f;
+        view.viewAngle = 90.0f;
+        view.targetMask = 1u << kPlayerLayer;
+        view.obstacleMask = 1u << kWallLayer;
+        brain.fieldofview = &view;
+        brain.enable_when_detector_found_target = true;
+    }
+    root.add<Frozen_Debuff>().animator = &animator;
+}
+
+Prefab pooled(const std::string& tag, std::function<void(Object&)> more = {}) {
+    return {tag, [tag, more](Object& root) {
+                root.add<Pool_Object_Info>().pool_object_pool_tag = tag;
+                if (more) more(root);
+            }};
+}
+
+void bullet_parts(Object& root) {
+    auto& body = root.add<RigidBody>();
+    body.set_use_gravity(false);
+    body.set_continuous(true);
+    root.add<SphereCollider>().set_radius(0.1f);
+    auto& bullet = root.add<Pistol_Bullet>();
+    bullet.layerMask = ~(1u << kPlayerLayer);
+    bullet.enemy_layerMask = 1u << kCreepLayer;
+    bullet.damage_text_Prefab = "bullet";
+    bullet.impact_pool_tag = "Impact";
+}
+
+void float_text_parts(Object& root) {
+    root.add<Text>();
+    root.add<MoveAndFadeText>();
+}
+
+void wall(Runtime& rt, const std::string& name, const Vec3& centre, const Vec3& size) {
+    Object& w = rt.create_object(name);
+    w.set_layer(kWallLayer);
+    w.transform().set_position(centre);
+    auto& surface = w.add<NavSurface>();
+    surface.set_area(NavArea::Obstacle);
+    surface.add_box(Vec3{0.0f}, size);
+    w.add<BoxCollider>().set_size(size);
+}
+
+void arena(Runtime& rt) {
+    Object& floor = rt.create_object("Floor");
+    const Vec3 floor_size{2.0f * kArenaHalf + 2.0f, 0.2f, 2.0f * kArenaHalf + 2.0f};
+    floor.add<NavSurface>().add_box(Vec3{0.0f, -0.1f, 0.0f}, floor_size);
+    auto& box = floor.add<BoxCollider>();
+    box.set_size(floor_size);
+    box.set_centre(Vec3{0.0f, -0.1f, 0.0f});
+    const float edge = kArenaHalf + 0.5f;
+    const float length = 2.0f * kArenaHalf + 2.0f;
+    wall(rt, "Wall_North", Vec3{0.0f, 1.5f, edge}, Vec3{length, 3.0f, 1.0f});
+    wall(rt, "Wall_South", Vec3{0.0f, 1.5f, -edge}, Vec3{length, 3.0f, 1.0f});
+    wall(rt, "Wall_East", Vec3{edge, 1.5f, 0.0f}, Vec3{1.0f, 3.0f, length});
+    wall(rt, "Wall_West", Vec3{-edge, 1.5f, 0.0f}, Vec3{1.0f, 3.0f, length});
+}
+
+Equipment_Stats& gun_item(Runtime& rt, const char* name, int32_t power) {
+    auto& item = rt.create_object(name).add<Equipment_Stats>();
+    item.equipmentName = name;
+    item.slot_key = "Weapon";
+    item.stats = {{"AttackPower", power, 1}, {"BulletCount_Per_Magazine", 0, 0}, {"Health", 50, 5}};
+    return item;
+}
+
+// A window parked below the screen that slides to the centre when shown.
+Object& window(Runtime& rt, const std::string& name) {
+    Object& w = rt.create_object(name);
+    w.add<RectTransform>().set_anchored_position({0.0f, -2000.0f});
+    w.add<UISlide_InOut_Screen_Center>().ignoreTimeScale = true;
+    return w;
+}
+
+std::shared_ptr<AnimatorController> cover_controller() {
+    auto controller = std::make_shared<AnimatorController>("Cover");
+    controller->add_state("Idle");
+    controller->add_state("SHRINK", AnimationClip("Shrink", 0.5f));
+    controller->add_state("GROW", AnimationClip("Grow", 0.5f));
+    return controller;
+}
+
+// The coin reward placed in a result window's slot.
+Prefab cash_item() {
+    return {Item_Keys::Cash_keys, [](Object& root) {
+                auto& detail = root.add<Item_Detail>();
+                detail.amount_text = &root.runtime().create_object("Amount", &root).add<Text>();
+            }};
+}
+
+void damage_styles(Runtime& rt) {
+    auto& numbers = DamageNumbers::of(rt);
+    const Color white{1.0f, 1.0f, 1.0f, 1.0f};
+    const Color red{1.0f, 0.2f, 0.1f, 1.0f};
+    const Color gold{1.0f, 0.85f, 0.2f, 1.0f};
+    const Color blue{0.3f, 0.7f, 1.0f, 1.0f};
+    numbers.define_style("normal", {0.8f, Vec3{0.0f, 1.5f, 0.0f}, 1.0f, white, 0.3f, 0, "", "", false});
+    numbers.define_style("crit", {1.0f, Vec3{0.0f, 2.0f, 0.0f}, 1.4f, red, 0.3f, 0, "", "!", false});
+    numbers.define_style("bullet", {0.8f, Vec3{0.0f, 1.5f, 0.0f}, 1.0f, white, 0.3f, 0, "", "", false});
+    numbers.define_style("damage", {0.8f, Vec3{0.0f, 1.0f, 0.0f}, 1.0f, red, 0.3f, 0, "-", "", false});
+    numbers.define_style("coin", {1.2f, Vec3{0.0f, 1.0f, 0.0f}, 1.0f, gold, 0.4f, -1, "", "", false});
+    numbers.define_style("exp", {1.2f, Vec3{0.0f, 1.2f, 0.0f}, 1.0f, blue, 0.4f, -1, "", "", false});
+}
+
+// The shooter's managers of every scene: game manager (whose start-up chain needs the
+// equipment, the stat table and the ammunition), level counter, wallet, experience and the
+// scene transition.
+void managers(Runtime& rt) {
+    auto& game = rt.create_object("GameManager").add<GameManager>();
+    game.gameType = GameType::Prendak_3D_Shooting_Gun;
+    game.allow_save = true;
+    rt.create_object("Level_Manager").add<Level_Manager>().max_level = kLevelCount;
+
+    Object& wallet = rt.create_object("CoinManager");
+    auto& coins = wallet.add<CoinManager>();
+    coins.coinText = &rt.create_object("CoinText", &wallet).add<Text>();
+
+    Object& exp_object = rt.create_object("ExpBar");
+    auto& exp = exp_object.add<Exp_UI_Bar_2D_Space_Slider_Manager>();
+    exp.expBarSlider = &rt.create_object("Slider", &exp_object).add<Slider>();
+    exp.expBarText = &rt.create_object("ExpText", &exp_object).add<Text>();
+    exp.levelText = &rt.create_object("LevelText", &exp_object).add<Text>();
+
+    auto& stats = rt.create_object("Stats_Manager").add<Stats_Manager>();
+    stats.statsList = {{"Health", 100.0f, 0.0f},
+                       {"AttackPower", 10.0f, 0.0f},
+                       {"BulletCount_Per_Magazine", 12.0f, 0.0f},
+                       {"AttackSpeed", 300.0f, 0.0f},
+                       {"ReloadSpeed", 175.0f, 0.0f}};
+    stats.SyncStatsFromList();
+    auto& desert_eagle = gun_item(rt, "Desert_Eagle", 0);
+    auto& revolver = gun_item(rt, "Revolver", 8);
+    auto& pb = gun_item(rt, "PB", 4);
+    auto& equipment = rt.create_object("Equipment_Manager").add<Equipment_Manager>();
+    equipment.totall_equipment_stats_bonus = {{"AttackPower", 0}, {"BulletCount_Per_Magazine", 0}};
+    equipment.definedEquipment = {&desert_eagle, &revolver, &pb};
+    equipment.currenttEquipment = {&desert_eagle};
+    rt.create_object("Skill_Manager").add<Skill_Manager>();
+    rt.create_object("SkillPointManager").add<SkillPointManager>();
+    rt.create_object("Item_Manager").add<Item_Manager>().items = {{Item_Keys::Cash_keys, cash_item()}};
+    damage_styles(rt);
+
+    Object& cover = rt.create_object("Transition");
+    cover.add<Stayward>();
+    auto& transition = cover.add<Transition_To_Target_Scene>();
+    transition.animator = &cover.add<Animator>(cover_controller());
+    transition.progressBar = &rt.create_object("Bar", &cover).add<Slider>();
+}
+
+Ammo_Manager& ammunition(Runtime& rt) {
+    Object& ammo_object = rt.create_object("Ammo_Manager");
+    auto& ammo = ammo_object.add<Ammo_Manager>();
+    ammo.ammoText = &rt.create_object("AmmoText", &ammo_object).add<Text>();
+    return ammo;
+}
+
+void player(Runtime& rt, Ammo_Manager& ammo) {
+    auto& scripts = rt.create_object("ScriptManager").add<Brask::Systems::ScriptManager>();
+
+    Object& body = rt.create_object("Player");
+    body.set_tag("Player");
+    body.set_layer(kPlayerLayer);
+    body.transform().set_position(Vec3{0.0f, kPlayerRest, -kArenaHalf + 3.0f});
+    auto& mover = body.add<CapsuleMover>();
+    body.add<Info_TAG>().factionID = 0;
+    auto& controller = body.add<PlayerController>();
+    controller.m_characterControl = &mover;
+    controller.scriptManager = &scripts;
+    Object& hud_canvas = rt.create_object("HUD");
+    Object& stamina = rt.create_object("StaminaBar", &hud_canvas);
+    stamina.add<CanvasGroup>();
+    controller.StaminaSlider = &stamina.add<Slider>();
+    auto& health = body.add<Player_Health>();
+    auto& solver = body.add<FullBodySolver>();
+    health.fullBodySolver = &solver;
+    auto& hud = rt.create_object("HUD_Health_Bar").add<Health_UI_Bar_2D_ui_Slider_Manager>();
+    health.health_UI_Bar_2D_Ui_Slider_Manager = &hud;
+
+    Object& holder = rt.create_object("CameraHolder", &body);
+    holder.transform().set_local_position(Vec3{0.0f, 0.6f, 0.0f});
+    Object& eye = rt.create_object("Main Camera", &holder);
+    eye.set_tag("MainCamera");
+    auto& camera = eye.add<Camera>();
+    scripts.MainCamera = &camera;
+    controller.mouseLook = &holder;
+    auto& look = holder.add<Brask::Player::MouseLook>();
+    look.player = &body;
+    look.mainCamera = &camera;
+    // The whole turn, so a creep behind the player can be faced.
+    look.minimumX = -360.0f;
+    look.maximumX = 360.0f;
+    Object& muzzle = rt.create_object("Muzzle", &eye);
+    muzzle.transform().set_local_position(Vec3{0.2f, -0.2f, 0.5f});
+
+    auto& device = rt.create_object("DeviceManager").add<First_Person_Controller_Manager>();
+    device.currentDeviceType = First_Person_Controller_Manager::DeviceType::PC;
+    device.m_PlayerObj = &body;
+
+    auto& gun = body.add<Pistol_Manager>();
+    gun.player_Health = &health;
+    gun.shootPosition = &muzzle;
+    gun.recoil = &body.add<Recoil>();
+    gun.target_layerMask = ~(1u << kPlayerLayer);
+    gun.enemy_layerMask = 1u << kCreepLayer;
+    gun.normal_damage_text_Prefab = "normal";
+    gun.crit_damage_text_Prefab = "crit";
+    gun.ricochet_count = 0;
+    Pistol_Manager::Weapon_effect effect;
+    effect.weapon_mame = "Desert_Eagle";
+    effect.impact_pool_tag = "Impact";
+    gun.weapon_Effects.push_back(effect);
+    health.pistol_Manager = &gun;
+
+    ammo.player_Health = &health;
+    ammo.fullBodySolver = &solver;
+    for (const char* name : {"Desert_Eagle", "Revolver", "PB"}) {
+        Ammo_Manager::AmmoData record;
+        record.slot_key = "Weapon";
+        record.equipment_name = name;
+        record.totalAmmoCapacity = 120;
+        record.weapon_image = &rt.create_object(std::string(name) + "_Image", &ammo.object());
+        ammo.ammo_Manager.push_back(record);
+    }
+
+    auto& revive = rt.create_object("Revive_Manager").add<Revive_Manager>();
+    revive.revive_window = &window(rt, "Revive_Window");
+    revive.revive_time_slider = &rt.create_object("Countdown", revive.revive_window.get()).add<Slider>();
+    revive.revive_reward_ad_avaliable_time_text =
+        &rt.create_object("CountdownText", revive.revive_window.get()).add<Text>();
+    rt.create_object("Out_Of_Bullet_Manager").add<Out_Of_Bullet_Manager>().out_of_bullet_window =
+        &window(rt, "Out_Of_Bullet_Window");
+}
+
+void pooler(Runtime& rt) {
+    auto& pools = rt.create_object("ObjectPooler").add<Tessaline::ObjectPooler>();
+    pools.pools = {{"Impact", pooled("Impact"), 8, true, 0},
+                   {"Pistol_Bullet", pooled("Pistol_Bullet", bullet_parts), 4, true, 0},
+                   {"UI_Float_Text", pooled("UI_Float_Text", float_text_parts), 8, true, 0}};
+}
+
+void build_level(Runtime& rt, int32_t level) {
+    managers(rt);
+    arena(rt);
+    player(rt, ammunition(rt));
+    pooler(rt);
+    rt.system<NavWorld>().rebuild();
+
+    auto& manager = rt.create_object("Level_Manager_In_Game").add<Level_Manager_In_Game>();
+    manager.currentLevel = level;
+    manager.level_info = &rt.create_object("LevelInfo").add<Text>();
+    const int32_t count = creeps_in_level(level);
+    for (int32_t i = 0; i < count; ++i) {
+        // Spread over the far half, facing the player's corner; every third one patrols.
+        const float x = -kArenaHalf + 4.0f + rt.random().range(0.0f, 2.0f * kArenaHalf - 8.0f);
+        const float z = rt.random().range(0.0f, kArenaHalf - 4.0f);
+        Object& creep =
+            rt.instantiate(creep_prefab(i % 3 == 2), Vec3{x, 0.0f, z}, maths::euler(0.0f, 180.0f, 0.0f));
+        creep.get<AI_Health_Creep>()->init_ai_health();
+        creep.get<Loot_Manager>()->init_loot();
+        manager.enemies.emplace_back(&creep);
+    }
+    manager.totalEnemies = count;
+    manager.UpdateEnemyClearStatus();
+
+    if (rt.class_state<AutopilotSwitch>().on) rt.create_object("Autopilot").add<ShooterAutopilot>();
+}
+
+void build_menu(Runtime& rt) {
+    managers(rt);
+    ammunition(rt);
+    if (rt.class_state<AutopilotSwitch>().on) rt.create_object("Autopilot").add<ShooterAutopilot>();
+}
+
+}  // namespace
+
+std::string level_scene(int32_t level) { return "Level_" + std::to_string(level); }
+
+int32_t creeps_in_level(int32_t level) { return 2 + level; }
+
+Prefab creep_prefab(bool patrol) {
+    return {"Troll", [patrol](Object& root) { build_creep(root, patrol); }};
+}
+
+void set_autopilot(Runtime& runtime, bool on) { runtime.class_state<AutopilotSwitch>().on = on; }
+
+void register_scenes(Runtime& runtime) {
+    runtime.scenes().register_scene("Main_Menu", [](Runtime& rt) { build_menu(rt); });
+    for (int32_t level = 1; level <= kLevelCount; ++level)
+        runtime.scenes().register_scene(level_scene(level), [level](Runtime& rt) { build_level(rt, level); });
+}
+
+}  // namespace scenes::shooter

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <cstdint>
+
+#include "engine/core/ref.h"
+#include "scenes/play_watcher.h"
+
+class Level_Manager_In_Game;
+
+namespace scenes::shooter {
+
+// Follows the shooter's levels as they are played: each level manager is one attempt, which
+// ends cleared, failed, or unfinished when the run stops.
+class ShooterWatcher : public PlayWatcher {
+public:
+    void frame(engine::Runtime& runtime) override;
+    std::string progress(engine::Runtime& runtime) const override;
+    std::vector<std::string> summary(engine::Runtime& runtime) const override;
+
+    int32_t levels_cleared() const { return cleared_; }
+    int32_t levels_failed() const { return failed_; }
+    int32_t kills() const;
+
+private:
+    engine::Ref<Level_Manager_In_Game> level_;
+    bool ended_ = false;
+    // Kills of the attempts before the current one.
+    int32_t past_kills_ = 0;
+    int32_t current_kills_ = 0;
+    int32_t cleared_ = 0;
+    int32_t failed_ = 0;
+};
+
+}  // namespace scenes::shooter

@@ -1,0 +1,114 @@
+// The shooter played end to end by its autopilot: menu, levels, result, the next launch.
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+#include "engine/core/ref.h"
+#include "engine/core/runtime.h"
+#include "engine/store/save_store.h"
+#include "engine/store/store_service.h"
+#include "game/core/flow/level_manager_in_game.h"
+#include "game/player/feedback/player_health.h"
+#include "game/progression/bars/exp_ui_bar_2d_space_slider_manager.h"
+#include "game/progression/wallet/coin_manager.h"
+#include "scenes/catalog.h"
+#include "scenes/shooter/shooter_watcher.h"
+#include "tests/fixtures/temp_save_dir.h"
+
+namespace {
+
+constexpr double kFrame = 1.0 / 60.0;
+constexpr uint64_t kSeed = 1234;
+
+engine::RuntimeSettings settings(const fixtures::TempSaveDir& dir) {
+    engine::RuntimeSettings s;
+    s.seed = kSeed;
+    s.save_dir = dir.path();
+    return s;
+}
+
+// Steps until `done` holds or `seconds` of play have passed; true when it held.
+bool play_until(engine::Runtime& rt, scenes::shooter::ShooterWatcher& watcher, double seconds,
+                const std::function<bool()>& done) {
+    const auto frames = static_cast<int>(seconds / kFrame);
+    for (int i = 0; i < frames; ++i) {
+        rt.step(kFrame);
+        watcher.frame(rt);
+        if (done()) return true;
+    }
+    return false;
+}
+
+TEST(ShooterPlay, AutopilotClearsTwoLevelsAndTheNextLaunchStartsAtTheThird) {
+    fixtures::TempSaveDir dir;
+    int32_t coins = 0;
+    {
+        engine::Runtime rt(settings(dir));
+        scenes::register_all(rt);
+        scenes::shooter::ShooterWatcher watcher;
+        ASSERT_TRUE(rt.scenes().load("Main_Menu"));
+        ASSERT_TRUE(play_until(rt, watcher, 120.0, [&] { return rt.scenes().active_name() == "Level_3"; }))
+            << "stuck in " << rt.scenes().active_name() << " after " << watcher.levels_cleared() << " levels";
+        EXPECT_EQ(watcher.levels_cleared(), 2);
+        EXPECT_EQ(watcher.levels_failed(), 0);
+        // Level 1 lists three creeps and level 2 four; every one of them had to die.
+        EXPECT_GE(watcher.kills(), 7);
+
+        engine::SaveStore& store = engine::save_store(rt);
+        EXPECT_EQ(store.load("levelID", int32_t{0}), 3);
+        coins = store.load("coins", int32_t{0});
+        EXPECT_GT(coins, 0);
+        EXPECT_EQ(coins, rt.find_first<CoinManager>()->coin());
+        EXPECT_GT(rt.find_first<Exp_UI_Bar_2D_Space_Slider_Manager>()->totalExp, 0);
+    }
+
+    engine::Runtime next(settings(dir));
+    scenes::register_all(next);
+    scenes::shooter::ShooterWatcher watcher;
+    ASSERT_TRUE(next.scenes().load("Main_Menu"));
+    next.step(kFrame);
+    ASSERT_NE(next.find_first<CoinManager>(), nullptr);
+    EXPECT_EQ(next.find_first<CoinManager>()->coin(), coins);
+    ASSERT_TRUE(play_until(next, watcher, 30.0, [&] { return next.scenes().active_name() != "Main_Menu"; }));
+    EXPECT_EQ(next.scenes().active_name(), "Level_3");
+    EXPECT_EQ(next.find_first<Level_Manager_In_Game>()->currentLevel, 3);
+    EXPECT_EQ(next.find_first<Level_Manager_In_Game>()->totalEnemies, 5);
+}
+
+TEST(ShooterPlay, ThePlayerKilledInALevelFailsItAndRetryPlaysItAgain) {
+    fixtures::TempSaveDir dir;
+    engine::Runtime rt(settings(dir));
+    scenes::register_all(rt);
+    scenes::shooter::ShooterWatcher watcher;
+    ASSERT_TRUE(rt.scenes().load("Level_1"));
+    rt.step(kFrame);
+    watcher.frame(rt);
+    const engine::Ref<Level_Manager_In_Game> first = rt.find_first<Level_Manager_In_Game>();
+    rt.find_first<Player_Health>()->DebugDamageAndKill();
+
+    // The revive offer counts down before the level gives up.
+    ASSERT_TRUE(play_until(rt, watcher, 20.0, [&] { return watcher.levels_failed() == 1; }));
+    EXPECT_FALSE(rt.find_first<Level_Manager_In_Game>()->pass_level);
+    EXPECT_EQ(watcher.levels_cleared(), 0);
+
+    ASSERT_TRUE(
+        play_until(rt, watcher, 10.0, [&] { return !first && rt.find_first<Level_Manager_In_Game>(); }));
+    EXPECT_EQ(rt.scenes().active_name(), "Level_1");
+    const Player_Health* player = rt.find_first<Player_Health>();
+    EXPECT_FALSE(player->isDead);
+    EXPECT_FALSE(rt.find_first<Level_Manager_In_Game>()->level_ended());
+}
+
+TEST(ShooterPlay, WithoutTheAutopilotTheMenuWaitsForPlay) {
+    fixtures::TempSaveDir dir;
+    engine::Runtime rt(settings(dir));
+    scenes::register_all(rt);
+    scenes::set_autopilot(rt, false);
+    scenes::shooter::ShooterWatcher watcher;
+    ASSERT_TRUE(rt.scenes().load("Main_Menu"));
+    EXPECT_FALSE(play_until(rt, watcher, 10.0, [&] { return rt.scenes().active_name() != "Main_Menu"; }));
+}
+
+}  // namespace
