@@ -4,8 +4,10 @@
 
 #include <cmath>
 #include <limits>
+#include <memory>
 #include <string>
 
+#include "engine/ads/ad_service_host.h"
 #include "engine/ads/simulated_ad_service.h"
 #include "engine/core/log.h"
 #include "engine/core/runtime.h"
@@ -246,6 +248,9 @@ TEST_F(Ammo, IncreaseAmmoTopsUpTheShownWeaponOnly) {
 }
 
 TEST_F(Ammo, TheRefillButtonPaysThroughARewardedAdHandedToTheGameThread) {
+    // A scripted network on a virtual clock: the placement's own load never completes by itself,
+    // so "no ad yet" does not race a real-time demo network.
+    install_ad_service(rt, std::make_unique<SimulatedAdService>(SimulatedAdOptions::scripted()));
     auto& placement = rt.create_object("RefillAd").add<Pellix_Outofbullet_Reward>();
     auto& refill = rt.create_object("RefillButton").add<Button>();
     s.out_of_bullet->refill_ad_button = &refill;
