@@ -1,15 +1,16 @@
 #include "game/services/analytics/ondrel.h"
 
-#include "engine/analytics/recording_analytics.h"
+#include "engine/analytics/analytics_host.h"
 #include "engine/core/app.h"
 #include "engine/core/log.h"
 #include "engine/core/runtime.h"
 #include "engine/core/text.h"
 
 engine::AnalyticsService& Ondrel::service() {
+    // A service handed in for this launch wins; otherwise the launch's own analytics service.
     auto& slot = engine::Runtime::current().class_state<ClassState>().service;
-    if (!slot) slot = std::make_shared<engine::RecordingAnalytics>();
-    return *slot;
+    if (slot) return *slot;
+    return engine::analytics(engine::Runtime::current());
 }
 
 void Ondrel::use_service(std::shared_ptr<engine::AnalyticsService> service) {
