@@ -6,15 +6,14 @@
 #include "engine/core/object.h"
 #include "engine/core/runtime.h"
 #include "engine/input/input_state.h"
+#include "engine/ui/button.h"
 #include "game/combat/ai/ai_health_creep.h"
 #include "game/combat/gun/ammo_manager.h"
 #include "game/combat/gun/pistol_manager.h"
 #include "game/core/flow/level_manager.h"
 #include "game/core/flow/level_manager_in_game.h"
-#include "game/core/flow/transition_to_target_scene.h"
 #include "game/player/controller/mouse_look.h"
 #include "game/player/feedback/player_health.h"
-#include "scenes/shooter/shooter_scenes.h"
 
 using namespace engine;
 
@@ -25,12 +24,8 @@ namespace {
 // Creeps are struck about the chest.
 constexpr float kAimHeight = 1.3f;
 
-void go_to(const std::string& scene) {
-    if (!Transition_To_Target_Scene::HasReference()) return;
-    auto& transition = Transition_To_Target_Scene::Instance();
-    transition.target_scene_name = scene;
-    transition.transition();
-}
+// A button shows only once its window has arrived; until then a press does nothing.
+bool press(engine::Button* button) { return button && button->click(); }
 
 }  // namespace
 
@@ -50,28 +45,20 @@ void ShooterAutopilot::update() {
 
 void ShooterAutopilot::menu() {
     idle_ += runtime().unscaled_delta_time();
-    if (idle_ < result_pause || !Level_Manager::HasReference()) return;
-    pressed_ = true;
-    go_to(level_scene(Level_Manager::Instance().levelID));
+    if (idle_ < result_pause) return;
+    const On_Play* play = runtime().find_first<On_Play>();
+    pressed_ = play && press(play->get<Button>());
 }
 
 void ShooterAutopilot::after_level(bool cleared) {
     hold_back(false);
-    idle_ += runtime().unscaled_delta_time();
-    if (idle_ < result_pause) return;
-    pressed_ = true;
     auto& level = Level_Manager_In_Game::Instance();
-    if (!cleared) {
-        level.RetryGame();
-        return;
-    }
-    const int32_t last = Level_Manager::HasReference() ? Level_Manager::Instance().max_level : kLevelCount;
-    const int32_t next = level.currentLevel >= last ? 1 : level.currentLevel + 1;
-    if (Level_Manager::HasReference()) {
-        Level_Manager::Instance().levelID = next;
-        Level_Manager::Instance().SaveLevelData(next);
-    }
-    go_to(level_scene(next));
+    // The window comes in only after the level's own pause; a person reads it a moment more.
+    const auto window_delay = static_cast<float>(cleared ? level.level_clear_next_action_delay
+                                                         : level.level_failed_next_action_delay);
+    idle_ += runtime().unscaled_delta_time();
+    if (idle_ < window_delay + result_pause) return;
+    pressed_ = press(cleared ? level.on_continue_button.get() : level.level_failed_retry_level_button.get());
 }
 
 Object* ShooterAutopilot::nearest_creep(float& distance) const {

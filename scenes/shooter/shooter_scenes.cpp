@@ -17,7 +17,9 @@
 #include "engine/physics/sphere_collider.h"
 #include "engine/rig/ik_solver.h"
 #include "engine/rig/recoil.h"
+#include "engine/ui/button.h"
 #include "engine/ui/canvas_group.h"
+#include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/slider.h"
 #include "engine/ui/text.h"
@@ -36,18 +38,22 @@
 #include "game/combat/spawn/contact_point_detector.h"
 #include "game/combat/spawn/ragdoll_manager.h"
 #include "game/combat/spawn/root.h"
+#include "game/core/flow/empty_slot.h"
 #include "game/core/flow/item_detail.h"
 #include "game/core/flow/item_keys.h"
 #include "game/core/flow/item_manager.h"
 #include "game/core/flow/level_manager.h"
 #include "game/core/flow/level_manager_in_game.h"
+#include "game/core/flow/time_caculation.h"
 #include "game/core/flow/transition_to_target_scene.h"
 #include "game/core/game_manager.h"
 #include "game/core/pool/object_pooler.h"
 #include "game/core/pool/pool_object_info.h"
+#include "game/core/pool/return_to_pooler_after_time.h"
 #include "game/core/stayward.h"
 #include "game/core/ui/health_bar_world_space_manager.h"
 #include "game/core/ui/health_ui_bar_2d_ui_slider_manager.h"
+#include "game/core/ui/lerp_text_animation.h"
 #include "game/core/ui/move_and_fade_text.h"
 #include "game/core/ui/ui_slide_in_out_screen_center.h"
 #include "game/player/controller/first_person_controller_manager.h"
@@ -58,6 +64,7 @@
 #include "game/progression/bars/exp_ui_bar_2d_space_slider_manager.h"
 #include "game/progression/equipment/equipment_manager.h"
 #include "game/progression/equipment/equipment_stats.h"
+#include "game/progression/rewards/customizable_selection_with_save_load.h"
 #include "game/progression/rewards/loot_manager.h"
 #include "game/progression/rewards/revive_manager.h"
 #include "game/progression/skills/skill_manager.h"
@@ -313,7 +320,10 @@ void managers(Runtime& rt) {
     equipment.totall_equipment_stats_bonus = {{"AttackPower", 0}, {"BulletCount_Per_Magazine", 0}};
     equipment.definedEquipment = {&desert_eagle, &revolver, &pb};
     equipment.currenttEquipment = {&desert_eagle};
-    rt.create_object("Skill_Manager").add<Skill_Manager>();
+    Object& skills = rt.create_object("Skill_Manager");
+    skills.add<Skill_Manager>();
+    skills.add<Customizable_Selection_With_Save_Load>();
+    rt.create_object("Lerp_Text_Animation").add<Lerp_Text_Animation>();
     rt.create_object("SkillPointManager").add<SkillPointManager>();
     rt.create_object("Item_Manager").add<Item_Manager>().items = {{Item_Keys::Cash_keys, cash_item()}};
     damage_styles(rt);
@@ -411,9 +421,55 @@ void player(Runtime& rt, Ammo_Manager& ammo) {
 
 void pooler(Runtime& rt) {
     auto& pools = rt.create_object("ObjectPooler").add<Tessaline::ObjectPooler>();
-    pools.pools = {{"Impact", pooled("Impact"), 8, true, 0},
-                   {"Pistol_Bullet", pooled("Pistol_Bullet", bullet_parts), 4, true, 0},
-                   {"UI_Float_Text", pooled("UI_Float_Text", float_text_parts), 8, true, 0}};
+    pools.pools = {
+        {"Impact",
+         pooled("Impact", [](Object& root) { root.add<Return_to_pooler_after_time>().delay = 1.0f; }), 8,
+         true, 0},
+        {"Pistol_Bullet", pooled("Pistol_Bullet", bullet_parts), 4, true, 0},
+        {"UI_Float_Text", pooled("UI_Float_Text", float_text_parts), 8, true, 0}};
+}
+
+// A reward grid of two slots under a result window.
+Object& reward_grid(Runtime& rt, Object& parent) {
+    Object& grid = rt.create_object("Reward_Grid", &parent);
+    rt.create_object("Slot1", &grid).add<Empty_Slot>();
+    rt.create_object("Slot2", &grid).add<Empty_Slot>();
+    return grid;
+}
+
+Text& text(Runtime& rt, const std::string& name, Object& parent) {
+    return rt.create_object(name, &parent).add<Text>();
+}
+Button& button(Runtime& rt, const std::string& name, Object& parent) {
+    return rt.create_object(name, &parent).add<Button>();
+}
+
+void result_windows(Runtime& rt, Level_Manager_In_Game& manager) {
+    Object& hud = rt.create_object("HUD_Level");
+    manager.level_info = &text(rt, "LevelInfo", hud);
+    manager.time_Caculation = &rt.create_object("Time_Caculation").add<Time_Caculation>();
+
+    Object& complete = window(rt, "Level_Complete_Window");
+    manager.level_complete_stats_window = &complete;
+    manager.pass_level_reward_gridLayoutGroup = &reward_grid(rt, complete);
+    manager.pass_level_level_text = &text(rt, "Title", complete);
+    manager.time_text = &text(rt, "Time", complete);
+    manager.kill_text = &text(rt, "Kills", complete);
+    manager.on_continue_button = &button(rt, "Continue_Button", complete);
+    manager.on_double_reward_button = &button(rt, "Double_Reward_Button", complete);
+
+    Object& failed = window(rt, "Level_Failed_Window");
+    manager.level_failed_window = &failed;
+    manager.level_failed_reward_gridLayoutGroup = &reward_grid(rt, failed);
+    manager.level_failed_time_text = &text(rt, "Time", failed);
+    manager.level_failed_kill_text = &text(rt, "Kills", failed);
+    manager.level_failed_retry_level_button = &button(rt, "Retry_Button", failed);
+    manager.back_to_menu_button = &button(rt, "Menu_Button", failed);
+
+    Object& blocker = rt.create_object("Blocker");
+    manager.blocker = &blocker.add<Image>();
+    blocker.add<CanvasGroup>();
+    blocker.set_active(false);
 }
 
 void build_level(Runtime& rt, int32_t level) {
@@ -425,7 +481,7 @@ void build_level(Runtime& rt, int32_t level) {
 
     auto& manager = rt.create_object("Level_Manager_In_Game").add<Level_Manager_In_Game>();
     manager.currentLevel = level;
-    manager.level_info = &rt.create_object("LevelInfo").add<Text>();
+    result_windows(rt, manager);
     const int32_t count = creeps_in_level(level);
     for (int32_t i = 0; i < count; ++i) {
         // Spread over the far half, facing the player's corner; every third one patrols.
@@ -446,6 +502,10 @@ void build_level(Runtime& rt, int32_t level) {
 void build_menu(Runtime& rt) {
     managers(rt);
     ammunition(rt);
+    Object& menu = rt.create_object("Menu");
+    Object& play = rt.create_object("Play_Button", &menu);
+    play.add<Button>();
+    play.add<On_Play>();
     if (rt.class_state<AutopilotSwitch>().on) rt.create_object("Autopilot").add<ShooterAutopilot>();
 }
 

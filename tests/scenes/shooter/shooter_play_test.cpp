@@ -6,8 +6,10 @@
 #include <string>
 
 #include "engine/core/ref.h"
+#include "engine/core/object.h"
 #include "engine/core/runtime.h"
 #include "engine/store/save_store.h"
+#include "engine/ui/rect_transform.h"
 #include "engine/store/store_service.h"
 #include "game/core/flow/level_manager_in_game.h"
 #include "game/player/feedback/player_health.h"
@@ -90,8 +92,13 @@ TEST(ShooterPlay, ThePlayerKilledInALevelFailsItAndRetryPlaysItAgain) {
 
     // The revive offer counts down before the level gives up.
     ASSERT_TRUE(play_until(rt, watcher, 20.0, [&] { return watcher.levels_failed() == 1; }));
-    EXPECT_FALSE(rt.find_first<Level_Manager_In_Game>()->pass_level);
+    Level_Manager_In_Game* level = rt.find_first<Level_Manager_In_Game>();
+    EXPECT_FALSE(level->pass_level);
     EXPECT_EQ(watcher.levels_cleared(), 0);
+    const engine::RectTransform* window = level->level_failed_window->get<engine::RectTransform>();
+    EXPECT_TRUE(play_until(rt, watcher, 5.0, [&] { return window->anchored_position().y > -1000.0f; }))
+        << "the failed window never came in";
+    EXPECT_LT(level->level_complete_stats_window->get<engine::RectTransform>()->anchored_position().y, -1000.0f);
 
     ASSERT_TRUE(
         play_until(rt, watcher, 10.0, [&] { return !first && rt.find_first<Level_Manager_In_Game>(); }));
