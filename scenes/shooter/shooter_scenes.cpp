@@ -44,6 +44,7 @@
 #include "game/core/flow/item_manager.h"
 #include "game/core/flow/level_manager.h"
 #include "game/core/flow/level_manager_in_game.h"
+#include "game/core/flow/on_scene_load_manager.h"
 #include "game/core/flow/time_caculation.h"
 #include "game/core/flow/transition_to_target_scene.h"
 #include "game/core/game_manager.h"
@@ -70,6 +71,7 @@
 #include "game/progression/skills/skill_manager.h"
 #include "game/progression/skills/skill_point_manager.h"
 #include "game/progression/stats/stats_manager.h"
+#include "game/progression/stats/upgrade_stats_manager.h"
 #include "game/progression/wallet/coin_manager.h"
 #include "scenes/shooter/shooter_autopilot.h"
 
@@ -313,6 +315,12 @@ void managers(Runtime& rt) {
                        {"AttackSpeed", 300.0f, 0.0f},
                        {"ReloadSpeed", 175.0f, 0.0f}};
     stats.SyncStatsFromList();
+    auto& upgrades = rt.create_object("Upgrade_Stats_Manager").add<Upgrade_Stats_Manager>();
+    for (const char* name : {"Health", "AttackPower", "ReloadSpeed"}) {
+        Upgrade_Stats_Manager::Stat stat;
+        stat.statsName = name;
+        upgrades.statsList.push_back(stat);
+    }
     auto& desert_eagle = gun_item(rt, "Desert_Eagle", 0);
     auto& revolver = gun_item(rt, "Revolver", 8);
     auto& pb = gun_item(rt, "PB", 4);
@@ -502,6 +510,14 @@ void build_level(Runtime& rt, int32_t level) {
 void build_menu(Runtime& rt) {
     managers(rt);
     ammunition(rt);
+    // It compares each load with the one before, so one copy lives through every scene.
+    if (!rt.find_first<On_Scene_Load_Manager>()) {
+        Object& hook = rt.create_object("On_Scene_Load_Manager");
+        hook.add<Stayward>();
+        auto& loads = hook.add<On_Scene_Load_Manager>();
+        for (int32_t level = 1; level <= kLevelCount; ++level)
+            loads.targetScenesInfo.push_back({level_scene(level), false});
+    }
     Object& menu = rt.create_object("Menu");
     Object& play = rt.create_object("Play_Button", &menu);
     play.add<Button>();
