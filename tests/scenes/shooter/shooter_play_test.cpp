@@ -1,16 +1,19 @@
 // The shooter played end to end by its autopilot: menu, levels, result, the next launch.
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <string>
+#include <vector>
 
-#include "engine/core/ref.h"
+#include "engine/core/log.h"
 #include "engine/core/object.h"
+#include "engine/core/ref.h"
 #include "engine/core/runtime.h"
 #include "engine/store/save_store.h"
-#include "engine/ui/rect_transform.h"
 #include "engine/store/store_service.h"
+#include "engine/ui/rect_transform.h"
 #include "game/core/flow/level_manager_in_game.h"
 #include "game/player/feedback/player_health.h"
 #include "game/progression/bars/exp_ui_bar_2d_space_slider_manager.h"
@@ -98,7 +101,8 @@ TEST(ShooterPlay, ThePlayerKilledInALevelFailsItAndRetryPlaysItAgain) {
     const engine::RectTransform* window = level->level_failed_window->get<engine::RectTransform>();
     EXPECT_TRUE(play_until(rt, watcher, 5.0, [&] { return window->anchored_position().y > -1000.0f; }))
         << "the failed window never came in";
-    EXPECT_LT(level->level_complete_stats_window->get<engine::RectTransform>()->anchored_position().y, -1000.0f);
+    EXPECT_LT(level->level_complete_stats_window->get<engine::RectTransform>()->anchored_position().y,
+              -1000.0f);
 
     ASSERT_TRUE(
         play_until(rt, watcher, 10.0, [&] { return !first && rt.find_first<Level_Manager_In_Game>(); }));
@@ -106,6 +110,41 @@ TEST(ShooterPlay, ThePlayerKilledInALevelFailsItAndRetryPlaysItAgain) {
     const Player_Health* player = rt.find_first<Player_Health>();
     EXPECT_FALSE(player->isDead);
     EXPECT_FALSE(rt.find_first<Level_Manager_In_Game>()->level_ended());
+}
+
+// What one launch logs in its first levels, with the progress the runner would print.
+std::vector<std::string> played_log(uint64_t seed) {
+    fixtures::TempSaveDir dir;
+    engine::LogCapture capture;
+    engine::RuntimeSettings s = settings(dir);
+    s.seed = seed;
+    engine::Runtime rt(s);
+    scenes::register_all(rt);
+    scenes::shooter::ShooterWatcher watcher;
+    rt.scenes().load("Main_Menu");
+    std::vector<std::string> log;
+    bool placed = false;
+    for (int i = 0; i < 1800; ++i) {
+        rt.step(kFrame);
+        watcher.frame(rt);
+        if (const auto* level = rt.find_first<Level_Manager_In_Game>(); level && !placed) {
+            placed = true;
+            for (const auto& enemy : level->enemies) {
+                const engine::Vec3 at = enemy->transform().position();
+                log.push_back(fmt::format("creep at {:.3f} {:.3f}", at.x, at.z));
+            }
+        }
+        if (i % 300 == 299) log.push_back(watcher.progress(rt));
+    }
+    for (const std::string& line : capture.texts()) log.push_back(line);
+    return log;
+}
+
+TEST(ShooterPlay, OneSeedPlaysTheSameGameTwice) {
+    const std::vector<std::string> first = played_log(77);
+    EXPECT_EQ(first, played_log(77));
+    // Creep placement follows the seed.
+    EXPECT_NE(first, played_log(78));
 }
 
 TEST(ShooterPlay, WithoutTheAutopilotTheMenuWaitsForPlay) {
