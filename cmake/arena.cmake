@@ -1,6 +1,11 @@
 # Shared build helpers.
 
 set(ARENA_WARNINGS -Wall -Wextra -Wpedantic -Werror)
+# GCC 12 at -O3 reports overlapping copies inside std::string concatenation that cannot happen
+# (a known false positive of its restrict analysis); keep it a warning there.
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+  list(APPEND ARENA_WARNINGS -Wno-error=restrict)
+endif()
 
 function(arena_target_flags target)
   target_compile_options(${target} PRIVATE ${ARENA_WARNINGS})

@@ -3,6 +3,8 @@
 #include <cmath>
 #include <string>
 
+#include <fmt/format.h>
+
 #include "engine/anim/animator.h"
 #include "engine/core/log.h"
 #include "engine/core/object.h"
@@ -138,7 +140,7 @@ void Custom_Combo_AI_Attack_Type_1::show_number(const engine::Object* point, flo
         return;
     }
     engine::DamageNumbers::of(runtime())
-        .spawn(damage_text_Prefab, point->transform().position(), "-" + engine::text::fixed(value, 1))
+        .spawn(damage_text_Prefab, point->transform().position(), fmt::format("-{:.1f}", value))
         .set_scale(damage_text_scale);
 }
 

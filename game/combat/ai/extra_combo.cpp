@@ -2,6 +2,7 @@
 
 #include "engine/anim/animator.h"
 #include "engine/core/maths.h"
+#include "engine/core/object.h"
 
 void Extra_combo::start() { animator = get<engine::Animator>(); }
 
