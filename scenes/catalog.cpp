@@ -2,6 +2,7 @@
 
 #include "engine/core/runtime.h"
 #include "scenes/demo/demo_scene.h"
+#include "scenes/demo_ad_network.h"
 #include "scenes/play_watcher.h"
 #include "scenes/shooter/shooter_scenes.h"
 #include "scenes/shooter/shooter_watcher.h"
@@ -35,6 +36,7 @@ std::unique_ptr<PlayWatcher> make_watcher(const GameEntry& game) {
 void set_autopilot(engine::Runtime& runtime, bool on) { shooter::set_autopilot(runtime, on); }
 
 void register_all(engine::Runtime& runtime) {
+    install_demo_ad_network(runtime);
     demo::register_scenes(runtime);
     shooter::register_scenes(runtime);
 }

@@ -73,6 +73,10 @@
 #include "game/progression/stats/stats_manager.h"
 #include "game/progression/stats/upgrade_stats_manager.h"
 #include "game/progression/wallet/coin_manager.h"
+#include "game/services/ads/pellix_double_reward.h"
+#include "game/services/ads/pellix_outofbullet_reward.h"
+#include "game/services/ads/pellix_refresh_skill_reward.h"
+#include "game/services/ads/pellix_revive_reward.h"
 #include "scenes/shooter/shooter_autopilot.h"
 
 using namespace engine;
@@ -480,11 +484,21 @@ void result_windows(Runtime& rt, Level_Manager_In_Game& manager) {
     blocker.set_active(false);
 }
 
+// The level's rewarded placements: revive, double reward, ammunition refill and new skill cards.
+void ad_placements(Runtime& rt) {
+    Object& ads = rt.create_object("Ads");
+    ads.add<Pellix_Revive_Reward>();
+    ads.add<Pellix_Double_Reward>();
+    ads.add<Pellix_Outofbullet_Reward>();
+    ads.add<Pellix_Refresh_Skill_Reward>();
+}
+
 void build_level(Runtime& rt, int32_t level) {
     managers(rt);
     arena(rt);
     player(rt, ammunition(rt));
     pooler(rt);
+    ad_placements(rt);
     rt.system<NavWorld>().rebuild();
 
     auto& manager = rt.create_object("Level_Manager_In_Game").add<Level_Manager_In_Game>();
