@@ -77,6 +77,7 @@
 #include "game/services/ads/pellix_outofbullet_reward.h"
 #include "game/services/ads/pellix_refresh_skill_reward.h"
 #include "game/services/ads/pellix_revive_reward.h"
+#include "scenes/shooter/melee_creep.h"
 #include "scenes/shooter/shooter_autopilot.h"
 
 using namespace engine;
@@ -93,110 +94,6 @@ constexpr float kPlayerRest = 1.0f + 0.08f;
 struct AutopilotSwitch {
     bool on = true;
 };
-
-std::shared_ptr<AnimatorController> melee_controller() {
-    auto c = std::make_shared<AnimatorController>("Melee");
-    c->add_float("SPEED");
-    c->add_trigger("ATTACK");
-    c->add_trigger("SWITCH_TO_BLEND_TREE");
-    c->add_trigger("EXTRA_COMBO");
-    c->add_float("PUNCH_SPEED", 1.0f);
-    c->add_float("KICK_SPEED", 1.0f);
-
-    c->add_state("BLEND_TREE", AnimationClip("Locomotion", 1.0f, true)).tag = "BLEND_TREE";
-    AnimationClip punch("Punch1", 1.0f);
-    punch.add_event(0.3f, "oAttackAnimationEvent", 1).add_event(0.5f, "on_apply_damage", 1);
-    ControllerState& punch_state = c->add_state("Punch1", punch);
-    punch_state.tag = "ATTACK";
-    punch_state.speed_parameter = "PUNCH_SPEED";
-    AnimationClip kick("Kick2", 1.2f);
-    kick.add_event(0.3f, "oAttackAnimationEvent", 2).add_event(0.5f, "on_apply_damage", 2);
-    ControllerState& kick_state = c->add_state("Kick2", kick);
-    kick_state.tag = "ATTACK";
-    kick_state.speed_parameter = "KICK_SPEED";
-
-    c->add_transition("BLEND_TREE", "Punch1").when("ATTACK");
-    c->add_transition("Punch1", "BLEND_TREE").exit_at(1.0f);
-    c->add_transition("Kick2", "BLEND_TREE").exit_at(1.0f);
-    c->add_any_transition("Kick2").when("EXTRA_COMBO");
-    c->add_any_transition("BLEND_TREE").when("SWITCH_TO_BLEND_TREE");
-    return c;
-}
-
-Object& limb(Object& parent, const std::string& name, const Vec3& local) {
-    Object& o = parent.runtime().create_object(name, &parent);
-    o.set_layer(kCreepLayer);
-    o.transform().set_local_position(local);
-    o.add<SphereCollider>().set_radius(0.3f);
-    o.add<RigidBody>();
-    o.add<ContactPointDetector>();
-    return o;
-}
-
-void build_creep(Object& root, bool patrol_variant) {
-    Runtime& rt = root.runtime();
-    root.set_layer(kCreepLayer);
-    root.add<Root>();
-    root.add<Pool_Object_Info>().pool_object_pool_tag = "Troll";
-    auto& tag = root.add<Info_TAG>();
-    tag.factionID = 1;
-    tag.roletype = Info_TAG::role::Enemy;
-
-    auto& agent = root.add<NavAgent>();
-    agent.set_stopping_distance(2.0f);
-    auto& animator = root.add<Animator>(melee_controller());
-
-    Object& text_point = rt.create_object("TextPoint", &root);
-    text_point.transform().set_local_position(Vec3{0.0f, 2.2f, 0.0f});
-    auto& health = root.add<AI_Health_Creep>();
-    health.animator = &animator;
-    health.float_text_point = &text_point;
-
-    auto& brain = root.add<Custom_Combo_AI_Type_1>();
-    brain.agent = &agent;
-    brain.animator = &animator;
-    auto& attack = root.add<Custom_Combo_AI_Attack_Type_1>();
-    attack.custom_Combo_AI_IO_Type_1 = &brain;
-    attack.comboAnimations = {{"Punch1", "PUNCH_SPEED", 1.0f, 1.0f, {}},
-                              {"Kick2", "KICK_SPEED", 1.0f, 1.0f, {}}};
-    attack.damage_text_Prefab = "damage";
-    auto& extra = root.add<Extra_combo>();
-    attack.extra_Combo = &extra;
-
-    auto& loot = root.add<Loot_Manager>();
-    loot.coin_text_Prefab = "coin";
-    loot.exp_text_Prefab = "exp";
-    Object& bar_object = rt.create_object("HealthBar", &root);
-    bar_object.transform().set_local_position(Vec3{0.0f, 2.4f, 0.0f});
-    auto& bar = bar_object.add<Health_Bar_World_Space_Manager>();
-    bar.aI_Health_Creep = &health;
-    bar.canvasGroup = &bar_object.add<CanvasGroup>();
-    bar.health_bar_slider = &rt.create_object("Front", &bar_object).add<Slider>();
-    bar.health_fade_bar_slider = &rt.create_object("Fade", &bar_object).add<Slider>();
-
-    Object& hips = limb(root, "Hips", Vec3{0.0f, 1.0f, 0.0f});
-    Object& spine = limb(hips, "Spine", Vec3{0.0f, 0.4f, 0.0f});
-    limb(spine, "Head", Vec3{0.0f, 0.45f, 0.0f}).set_tag("Head");
-    root.add<RagdollManager>().animator = &animator;
-
-    if (patrol_variant) {
-        auto& patrol = root.add<Patrol>();
-        patrol.custom_Melee_Combo_AI_Type_1 = &brain;
-        patrol.patrol_on_off = true;
-        brain.patrol = &patrol;
-    } else {
-        Object& eyes = rt.create_object("Eyes", &root);
-        eyes.transform().set_local_position(Vec3{0.0f, 1.5f, 0.0f});
-        auto& view = eyes.add<FieldOfView>();
-        view.viewRadius = 20.0f;
-        view.viewAngle = 90.0f;
-        view.targetMask = 1u << kPlayerLayer;
-        view.obstacleMask = 1u << kWallLayer;
-        brain.fieldofview = &view;
-        brain.enable_when_detector_found_target = true;
-    }
-    root.add<Frozen_Debuff>().animator = &animator;
-}
 
 Prefab pooled(const std::string& tag, std::function<void(Object&)> more = {}) {
     return {tag, [tag, more](Object& root) {
@@ -546,7 +443,10 @@ std::string level_scene(int32_t level) { return "Level_" + std::to_string(level)
 int32_t creeps_in_level(int32_t level) { return 2 + level; }
 
 Prefab creep_prefab(bool patrol) {
-    return {"Troll", [patrol](Object& root) { build_creep(root, patrol); }};
+    MeleeCreepOptions options;
+    options.view_cone = !patrol;
+    options.patrol = patrol;
+    return {"Troll", [options](Object& root) { build_melee_creep(root, options); }};
 }
 
 void set_autopilot(Runtime& runtime, bool on) { runtime.class_state<AutopilotSwitch>().on = on; }
