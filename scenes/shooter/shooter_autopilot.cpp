@@ -14,6 +14,7 @@
 #include "game/core/flow/level_manager_in_game.h"
 #include "game/player/controller/mouse_look.h"
 #include "game/player/feedback/player_health.h"
+#include "game/progression/skills/skill_ui_manager.h"
 
 using namespace engine;
 
@@ -87,8 +88,31 @@ void ShooterAutopilot::hold_back(bool on) {
         feed.release(Key::S);
 }
 
+bool ShooterAutopilot::skill_offer() {
+    if (!Skill_UI_Manager::HasReference()) return false;
+    auto& offer = Skill_UI_Manager::Instance();
+    if (!offer.skill_window || !offer.skill_window->active_self()) {
+        reading_ = 0.0f;
+        return false;
+    }
+    reading_ += runtime().unscaled_delta_time();
+    if (reading_ < result_pause) return true;
+    for (const Ref<Object>& card : offer.items) {
+        const auto* action = card ? card->get<Skill_Select_Button_Action>() : nullptr;
+        if (action && press(action->select_button.get())) {
+            reading_ = 0.0f;
+            return true;
+        }
+    }
+    return true;
+}
+
 void ShooterAutopilot::fight() {
     idle_ = 0.0f;
+    if (skill_offer()) {
+        hold_back(false);
+        return;
+    }
     if (!Pistol_Manager::HasReference() || !Brask::Player::MouseLook::HasReference()) return;
     const Player_Health* player = runtime().find_first<Player_Health>();
     if (player && player->isDead) {

@@ -12,8 +12,8 @@ namespace scenes::shooter {
 
 // The demo player of the shooter: it presses play on the menu; in a level it turns toward the
 // nearest live creep, fires, reloads when the magazine is out, backs off when a creep is close,
-// and once the level ends presses continue or retry. It only uses what a person could: the
-// keyboard feed and the operations the buttons call.
+// takes the first card of a skill offer, and once the level ends presses continue or retry. It only uses what
+// a person could: the keyboard feed and the operations the buttons call.
 class ShooterAutopilot : public engine::Script {
 public:
     // A creep nearer than this is backed away from.
@@ -27,10 +27,13 @@ private:
     void menu();
     void fight();
     void after_level(bool cleared);
+    // Takes the first card of an open skill offer once it has been read; true while one is open.
+    bool skill_offer();
     engine::Object* nearest_creep(float& distance) const;
     void hold_back(bool on);
 
     float idle_ = 0.0f;
+    float reading_ = 0.0f;
     bool pressed_ = false;
     bool backing_ = false;
 };

@@ -31,7 +31,10 @@
 #include "game/combat/ai/frozen_debuff.h"
 #include "game/combat/ai/info_tag.h"
 #include "game/combat/ai/patrol.h"
+#include "game/combat/gun/absolute_zero.h"
 #include "game/combat/gun/ammo_manager.h"
+#include "game/combat/gun/careless.h"
+#include "game/combat/gun/extra_draw.h"
 #include "game/combat/gun/out_of_bullet_manager.h"
 #include "game/combat/gun/pistol_bullet.h"
 #include "game/combat/gun/pistol_manager.h"
@@ -79,6 +82,7 @@
 #include "game/services/ads/pellix_revive_reward.h"
 #include "scenes/shooter/melee_creep.h"
 #include "scenes/shooter/shooter_autopilot.h"
+#include "scenes/shooter/skill_offer.h"
 
 using namespace engine;
 
@@ -229,11 +233,9 @@ void managers(Runtime& rt) {
     equipment.totall_equipment_stats_bonus = {{"AttackPower", 0}, {"BulletCount_Per_Magazine", 0}};
     equipment.definedEquipment = {&desert_eagle, &revolver, &pb};
     equipment.currenttEquipment = {&desert_eagle};
-    Object& skills = rt.create_object("Skill_Manager");
-    skills.add<Skill_Manager>();
-    skills.add<Customizable_Selection_With_Save_Load>();
+    auto& points = rt.create_object("SkillPointManager").add<SkillPointManager>();
+    build_skill_offer(rt, points);
     rt.create_object("Lerp_Text_Animation").add<Lerp_Text_Animation>();
-    rt.create_object("SkillPointManager").add<SkillPointManager>();
     rt.create_object("Item_Manager").add<Item_Manager>().items = {{Item_Keys::Cash_keys, cash_item()}};
     damage_styles(rt);
 
@@ -307,6 +309,10 @@ void player(Runtime& rt, Ammo_Manager& ammo) {
     effect.impact_pool_tag = "Impact";
     gun.weapon_Effects.push_back(effect);
     health.pistol_Manager = &gun;
+    // The gun's skills, idle until a learned level switches them on.
+    body.add<Extra_Draw>().pistol_Manager = &gun;
+    body.add<Absolute_Zero>().impact_pool_tag = "Impact";
+    body.add<Careless>();
 
     ammo.player_Health = &health;
     ammo.fullBodySolver = &solver;
@@ -400,6 +406,8 @@ void build_level(Runtime& rt, int32_t level) {
 
     auto& manager = rt.create_object("Level_Manager_In_Game").add<Level_Manager_In_Game>();
     manager.currentLevel = level;
+    // Points earned by the levels before are spent on the way into this one.
+    manager.show_skill_window_when_start = true;
     result_windows(rt, manager);
     const int32_t count = creeps_in_level(level);
     for (int32_t i = 0; i < count; ++i) {
