@@ -14,6 +14,7 @@
 #include "game/core/flow/level_manager_in_game.h"
 #include "game/player/controller/mouse_look.h"
 #include "game/player/feedback/player_health.h"
+#include "game/progression/skills/skill_point_manager.h"
 #include "game/progression/skills/skill_ui_manager.h"
 
 using namespace engine;
@@ -93,6 +94,12 @@ bool ShooterAutopilot::skill_offer() {
     auto& offer = Skill_UI_Manager::Instance();
     if (!offer.skill_window || !offer.skill_window->active_self()) {
         reading_ = 0.0f;
+        // Points left after the offer on the way in are spent once more during the level.
+        const SkillPointManager* points = offer.skillPointManager.get();
+        if (!opened_offer_ && points && points->skillPoints > 0) {
+            opened_offer_ = true;
+            press(offer.show_skill_window_button.get());
+        }
         return false;
     }
     reading_ += runtime().unscaled_delta_time();

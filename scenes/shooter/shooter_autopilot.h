@@ -34,6 +34,7 @@ private:
 
     float idle_ = 0.0f;
     float reading_ = 0.0f;
+    bool opened_offer_ = false;
     bool pressed_ = false;
     bool backing_ = false;
 };

@@ -95,6 +95,10 @@ constexpr float kArenaHalf = 20.0f;
 // Where the player object rests over the floor (capsule half height + skin).
 constexpr float kPlayerRest = 1.0f + 0.08f;
 
+// Five creeps take the player from experience level 1 to 2; later levels need 1.2 times more.
+constexpr int32_t kCreepExperience = 40;
+constexpr int32_t kFirstLevelExperience = 200;
+
 struct AutopilotSwitch {
     bool on = true;
 };
@@ -209,6 +213,8 @@ void managers(Runtime& rt) {
 
     Object& exp_object = rt.create_object("ExpBar");
     auto& exp = exp_object.add<Exp_UI_Bar_2D_Space_Slider_Manager>();
+    exp.initialMaxExp = kFirstLevelExperience;
+    exp.maxExp = kFirstLevelExperience;
     exp.expBarSlider = &rt.create_object("Slider", &exp_object).add<Slider>();
     exp.expBarText = &rt.create_object("ExpText", &exp_object).add<Text>();
     exp.levelText = &rt.create_object("LevelText", &exp_object).add<Text>();
@@ -454,7 +460,11 @@ Prefab creep_prefab(bool patrol) {
     MeleeCreepOptions options;
     options.view_cone = !patrol;
     options.patrol = patrol;
-    return {"Troll", [options](Object& root) { build_melee_creep(root, options); }};
+    return {"Troll", [options](Object& root) {
+                build_melee_creep(root, options);
+                // Enough for a few experience levels over a run of the five levels.
+                root.get<Loot_Manager>()->my_exp_when_die = kCreepExperience;
+            }};
 }
 
 void set_autopilot(Runtime& runtime, bool on) { runtime.class_state<AutopilotSwitch>().on = on; }
