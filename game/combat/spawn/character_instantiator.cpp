@@ -7,6 +7,7 @@
 #include "engine/core/runtime.h"
 #include "game/combat/ai/ai_health.h"
 #include "game/combat/ai/custom_combo_ai_type_1.h"
+#include "game/combat/ai/custom_slender_ai_io_type_1.h"
 #include "game/combat/ai/game_type_check.h"
 #include "game/combat/ai/info_tag.h"
 #include "game/combat/spawn/mode_manager.h"
@@ -57,4 +58,5 @@ void CharacterInstantiator::InstantiatePlayerCharacter(const engine::Prefab& cha
     if (Mode_Manager::Instance().currentMode == Mode_Manager::Mode::Challenge) return;
     if (!enable_ai_when_instantia) return;
     if (melee) melee->on_off = true;
+    if (auto* brawler = hero.get<Custom_Slender_AI_IO_Type_1>()) brawler->on_off = true;
 }

@@ -9,6 +9,7 @@
 #include "engine/core/runtime.h"
 #include "game/combat/ai/ai_health.h"
 #include "game/combat/ai/custom_combo_ai_type_1.h"
+#include "game/combat/ai/custom_slender_ai_io_type_1.h"
 #include "game/combat/ai/info_tag.h"
 #include "game/combat/spawn/mode_manager.h"
 #include "game/core/game_manager.h"
@@ -98,6 +99,29 @@ TEST(HeroPlacement, TheBrainWakesOnlyWhenAskedAndNeverInTheFightGamesChallenge) 
         Object& placed = *stage.placer->playerObject;
         EXPECT_EQ(placed.get<Info_TAG>()->roletype, Info_TAG::role::Player) << "tagged whatever the mode";
         EXPECT_EQ(placed.get<Custom_Combo_AI_Type_1>()->on_off, c.on);
+    }
+}
+
+TEST(HeroPlacement, ABrawlerHeroWakesInTheFightGameOnly) {
+    const Prefab brawler{"Brawler", [](Object& root) {
+                             root.add<Info_TAG>();
+                             root.add<AI_Health>();
+                             root.add<Custom_Slender_AI_IO_Type_1>();
+                         }};
+    struct Case {
+        GameType type;
+        Mode mode;
+        bool on;
+    };
+    for (const Case c : {Case{GameType::Harvoc_Fight, Mode::Farming, true},
+                         Case{GameType::Harvoc_Fight, Mode::Challenge, false},
+                         Case{GameType::Velmora_Quillet, Mode::Farming, false}}) {
+        SCOPED_TRACE(static_cast<int>(c.type) * 10 + static_cast<int>(c.mode));
+        Runtime rt;
+        rt.create_object("Modes").add<Mode_Manager>().currentMode = c.mode;
+        HeroStage stage(rt, c.type);
+        stage.placer->InstantiatePlayerCharacter(brawler);
+        EXPECT_EQ(stage.placer->playerObject->get<Custom_Slender_AI_IO_Type_1>()->on_off, c.on);
     }
 }
 

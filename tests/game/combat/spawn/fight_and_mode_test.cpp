@@ -8,6 +8,7 @@
 #include "engine/ui/button.h"
 #include "engine/ui/rect_transform.h"
 #include "game/combat/ai/custom_combo_ai_type_1.h"
+#include "game/combat/ai/custom_slender_ai_io_type_1.h"
 #include "game/combat/spawn/fight.h"
 #include "game/combat/spawn/mode_manager.h"
 #include "game/combat/spawn/monster_spawner.h"
@@ -60,10 +61,14 @@ struct ModeScene {
 
 }  // namespace
 
-TEST(Fight, OnfightWakesEveryMeleeBrainOnActiveObjectsWhateverItsSideAndStaysOn) {
+TEST(Fight, OnfightWakesEveryBrainOnActiveObjectsWhateverItsSideAndStaysOn) {
     Runtime rt;
     FightScene s(rt, GameType::Velmora_Quillet);
     auto& hero = rt.create_object("Hero").add<Custom_Combo_AI_Type_1>();
+    auto& brawler = rt.create_object("Brawler").add<Custom_Slender_AI_IO_Type_1>();
+    Object& benched = rt.create_object("Benched");
+    auto& benched_brawler = benched.add<Custom_Slender_AI_IO_Type_1>();
+    benched.set_active(false);
     auto& disabled = rt.create_object("Resting").add<Custom_Combo_AI_Type_1>();
     disabled.set_enabled(false);
     Object& away = rt.create_object("Away");
@@ -78,6 +83,8 @@ TEST(Fight, OnfightWakesEveryMeleeBrainOnActiveObjectsWhateverItsSideAndStaysOn)
     EXPECT_TRUE(disabled.on_off);
     EXPECT_TRUE(monster->get<Custom_Combo_AI_Type_1>()->on_off);
     EXPECT_FALSE(inactive.on_off);
+    EXPECT_TRUE(brawler.on_off);
+    EXPECT_FALSE(benched_brawler.on_off);
 
     hero.on_off = false;
     s.fight->onfight();
