@@ -216,7 +216,10 @@ void HeroSelectionManager::OnPurchaseSuccess() {
 }
 
 void HeroSelectionManager::OnWatchAdButtonClicked() {
-    unlock_character_reward->ShowRewardedAd();
+    if (unlock_character_reward)
+        unlock_character_reward->ShowRewardedAd();
+    else
+        engine::log::warning("No character-unlock ad placement is set.");
     engine::log::info("Watch Ad Button Clicked");
 }
 

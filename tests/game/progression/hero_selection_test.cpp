@@ -175,6 +175,11 @@ TEST(HeroCarousel, AnAdRewardCreditsTheHeroBrowsedWhenItArrives) {
     rt.step(kFrame);
     EXPECT_EQ(save_store(rt).load("Archer_adWatchCount", 0), 1);
     EXPECT_FALSE(save_store(rt).has("Mage_adWatchCount"));
+
+    s.carousel->unlock_character_reward = nullptr;
+    LogCapture log;
+    s.carousel->OnWatchAdButtonClicked();
+    EXPECT_TRUE(log.contains(LogLevel::Warning, "No character-unlock ad placement is set."));
 }
 
 TEST(HeroCarousel, WithoutTheSaveSwitchEveryAdCountsAsTheFirstAndNothingIsWritten) {
