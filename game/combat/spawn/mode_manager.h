@@ -29,4 +29,7 @@ public:
     // The cover is full: clear the field and swap the panels for the mode now set.
     void handle_switch_model_when_loading();
     Mode getCurrentMode() const { return currentMode; }
+
+private:
+    void start_cover();
 };
