@@ -163,6 +163,14 @@ TEST(Leaderboard, AClimbInALargerBoardKeepsEveryOtherRowInOrder) {
     EXPECT_EQ(after, before);
     EXPECT_TRUE(s.consistent());
 
+    // The test key moves again without a new target being set: the row leaves the slot it is in
+    // now, not the one it left last time.
+    s.board->me_object_swap_position = 5;
+    InputState::of(rt).feed().tap(Key::S);
+    rt.run_frames(2);
+    EXPECT_EQ(s.board->slot_of(*s.me), 4);
+    EXPECT_TRUE(s.consistent());
+
     // A target past the last rank keeps the row on the board.
     s.board->me_object_swap_position = 500;
     s.board->SwapMe();
