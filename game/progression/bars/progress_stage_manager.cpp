@@ -186,7 +186,8 @@ engine::Routine Progress_Stage_Manager::LerpExpBar() {
     const float target = GetProgressPercentage();
     while (progress_bar_Slider) {
         const float value = progress_bar_Slider->value();
-        const float next = value + (target - value) * engine::maths::clamp01(runtime().delta_time() * lerpSpeed);
+        const float next =
+            value + (target - value) * engine::maths::clamp01(runtime().delta_time() * lerpSpeed);
         // Near the target a step can fall below the float spacing there: the value would then stop
         // just outside the tolerance and the ease never end.
         const bool stalled = next == value && runtime().delta_time() > 0.0f && lerpSpeed > 0.0f;

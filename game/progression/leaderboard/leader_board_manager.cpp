@@ -309,7 +309,6 @@ void Leader_Board_Manager::set_increase_position(int32_t n) {
 }
 
 void Leader_Board_Manager::SwapMe() {
-    if (leader_board_continue_button) leader_board_continue_button->set_interactable(false);
     // The slot is looked up afresh: one remembered from an earlier move would take another row
     // out of the board.
     const int32_t m = me_object ? slot_of(*me_object) : -1;
@@ -317,6 +316,7 @@ void Leader_Board_Manager::SwapMe() {
         engine::log::warning("Target RectTransform not found in allRectTransforms list.");
         return;
     }
+    if (leader_board_continue_button) leader_board_continue_button->set_interactable(false);
     meIndex_original = m;
     if (scrollView) ScrollViewFocus::FocusOnItem(*me_object, *scrollView);
     init_me_obj_y_position = me_object->transform().position().y;

@@ -14,23 +14,29 @@ using namespace engine;
 namespace {
 
 // Which of the four shapes a name has, or -1: A, "A L", "A L B", "L A".
-int shape_of(const std::string& name, const std::vector<std::string>& firsts,
-             const std::vector<std::string>& lasts) {
-    auto is_first = [&](const std::string& s) {
-        for (const auto& f : firsts)
-            if (f == s) return true;
-        return false;
-    };
-    if (is_first(name)) return 0;
-    for (const auto& a : firsts)
-        for (const auto& l : lasts) {
-            if (name == a + " " + l) return 1;
-            if (name == l + " " + a) return 3;
-            const std::string head = a + " " + l + " ";
-            if (name.compare(0, head.size(), head) == 0 && is_first(name.substr(head.size()))) return 2;
+struct Shapes {
+    Shapes(const std::vector<std::string>& firsts, const std::vector<std::string>& lasts)
+        : firsts(firsts.begin(), firsts.end()) {
+        for (const auto& a : firsts)
+            for (const auto& l : lasts) {
+                first_last.insert(a + " " + l);
+                last_first.insert(l + " " + a);
+            }
+    }
+    int of(const std::string& name) const {
+        if (firsts.contains(name)) return 0;
+        if (first_last.contains(name)) return 1;
+        if (last_first.contains(name)) return 3;
+        for (const auto& b : firsts) {
+            const std::size_t tail = b.size() + 1;
+            if (name.size() > tail && name.compare(name.size() - tail, tail, " " + b) == 0 &&
+                first_last.contains(name.substr(0, name.size() - tail)))
+                return 2;
         }
-    return -1;
-}
+        return -1;
+    }
+    std::set<std::string> firsts, first_last, last_first;
+};
 
 }  // namespace
 
@@ -45,20 +51,21 @@ TEST(LeaderboardNames, EveryNameHasOneOfTheFourShapesAndAllShapesTurnUp) {
         firsts.insert(firsts.end(), table->begin(), table->end());
     ASSERT_EQ(firsts.size(), 94u);
 
-    std::set<int> shapes;
+    const Shapes shapes(firsts, names.lastNames);
+    std::set<int> seen;
     std::set<std::string> distinct;
     for (int i = 0; i < 400; ++i) {
         const std::string name = names.GenerateRandomName();
         SCOPED_TRACE(name);
-        const int shape = shape_of(name, firsts, names.lastNames);
+        const int shape = shapes.of(name);
         ASSERT_NE(shape, -1);
         EXPECT_TRUE(names.useFirstNameOnly || names.useFirstLastName || names.useFirstLastFirstName ||
                     names.useLastFirstName)
             << "at least one format is always on";
-        shapes.insert(shape);
+        seen.insert(shape);
         distinct.insert(name);
     }
-    EXPECT_EQ(shapes, (std::set<int>{0, 1, 2, 3}));
+    EXPECT_EQ(seen, (std::set<int>{0, 1, 2, 3}));
     EXPECT_GT(distinct.size(), 300u);
 }
 

@@ -163,6 +163,14 @@ TEST(Leaderboard, AClimbInALargerBoardKeepsEveryOtherRowInOrder) {
     EXPECT_EQ(after, before);
     EXPECT_TRUE(s.consistent());
 
+    // The test key moves again without a new target being set: the row leaves the slot it is in
+    // now, not the one it left last time.
+    s.board->me_object_swap_position = 5;
+    InputState::of(rt).feed().tap(Key::S);
+    rt.run_frames(2);
+    EXPECT_EQ(s.board->slot_of(*s.me), 4);
+    EXPECT_TRUE(s.consistent());
+
     // A target past the last rank keeps the row on the board.
     s.board->me_object_swap_position = 500;
     s.board->SwapMe();
@@ -172,7 +180,7 @@ TEST(Leaderboard, AClimbInALargerBoardKeepsEveryOtherRowInOrder) {
     EXPECT_TRUE(s.consistent());
 }
 
-TEST(Leaderboard, CompetitorsThatScrollOutUpwardHopIntoTheNextPlaceholderWithANewRankAndTheirName) {
+TEST(Leaderboard, CompetitorsThatScrollOutHopIntoThePlaceholdersAheadWithANewRankAndTheirName) {
     Runtime rt;
     LeaderboardScene s(rt);
     s.build();
@@ -203,6 +211,21 @@ TEST(Leaderboard, CompetitorsThatScrollOutUpwardHopIntoTheNextPlaceholderWithANe
     }
     EXPECT_EQ(s.board->slot_of(*s.me), 0);
     EXPECT_EQ(s.board->previousStatesSerialized.size(), 10u);
+
+    // Back up: rows that leave downward hop into placeholders numberOfCompetitors slots higher.
+    for (float y = 0.0f; y < 1.0f; y += 0.01f) {
+        s.scroll->set_vertical_position(std::min(y, 1.0f));
+        rt.step(1.0 / 60.0);
+        ASSERT_TRUE(s.consistent());
+    }
+    s.scroll->set_vertical_position(1.0f);
+    rt.step(1.0 / 60.0);
+    for (const auto& row : s.board->competitorRectTransforms) {
+        const int32_t slot = s.board->slot_of(*row);
+        EXPECT_LT(slot, 20) << "the competitors followed the list back up";
+        EXPECT_EQ(s.rank_of(*row), "#" + std::to_string(slot + 1));
+    }
+    EXPECT_EQ(s.name_of(first), name);
 }
 
 TEST(Leaderboard, RankTextsGiveTheirFirstNumber) {
