@@ -2,7 +2,9 @@
 
 #include "engine/core/log.h"
 #include "engine/core/object.h"
+#include "engine/core/runtime.h"
 #include "engine/core/text.h"
+#include "engine/input/input_state.h"
 #include "engine/ui/text.h"
 #include "game/combat/ai/custom_combo_ai_type_1.h"
 #include "game/core/util/countdown_timer.h"
@@ -34,4 +36,10 @@ void Handle_Revive::OnTimerEnd() {
     engine::log::info("Revive timer reached 0!");
     if (custom_Combo_AI_IO_Type_1) custom_Combo_AI_IO_Type_1->revive();
     reset();
+}
+
+void Handle_Revive::update() {
+    const auto& input = engine::InputState::of(runtime());
+    if (input.pressed(engine::Key::R)) reset();
+    if (input.pressed(engine::Key::T)) StartReviveCountdown();
 }

@@ -21,6 +21,8 @@ public:
     engine::Ref<Custom_Combo_AI_Type_1> custom_Combo_AI_IO_Type_1;
 
     void start() override;
+    // Test keys: R resets the countdown, T starts it.
+    void update() override;
 
     void StartReviveCountdown();
     void reset();

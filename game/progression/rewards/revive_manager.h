@@ -4,6 +4,7 @@
 
 #include "engine/core/ref.h"
 #include "engine/core/routine.h"
+#include "engine/core/signal.h"
 #include "game/core/singleton.h"
 
 namespace engine {
@@ -12,9 +13,10 @@ class Object;
 class Slider;
 class Text;
 }  // namespace engine
+class UIObjectMover;
 
 // The revive window of the shooter's player and of a fallen ally: it slides in with a countdown
-// bar, and the level fails when the countdown runs out.
+// bar, the revive ad brings the fallen one back, and the level fails when the countdown runs out.
 class Revive_Manager : public Singleton<Revive_Manager> {
 public:
     engine::Ref<engine::Button> retry_button;
@@ -25,12 +27,31 @@ public:
     engine::Ref<engine::Text> revive_reward_ad_avaliable_time_text;
     engine::Ref<engine::Button> revive_reward_ad_button;
     engine::RoutineHandle countdownCoroutine;
+    engine::Ref<UIObjectMover> gem_ui_mover;
     int32_t gem_reward_amount = 20;
     // Whoever fell; the caller sets it before opening the window.
     engine::Ref<engine::Object> revivve_object;
 
     void show_revive_window();
+    void retry();
+    void OnReviveRewardAdButtonClicked();
+    void OnRewarded();
+    // Stops the countdown and fills the bar again.
+    void reset();
+    // Stops the countdown and forgets it.
+    void PauseReviveRewardCountDown();
+    void StartReviveRewardCountDown();
+    void set_revive_object(engine::Object& object);
+
+    void start() override;
+    void on_destroy() override;
 
 private:
     engine::Routine countdown();
+    engine::Routine grant();
+    void move_window_back();
+    void show_countdown(float remaining);
+
+    engine::Connection rewarded_;
+    uint64_t retry_listener_ = 0;
 };
