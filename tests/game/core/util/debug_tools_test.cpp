@@ -15,6 +15,7 @@
 #include "engine/ui/text.h"
 #include "game/combat/ai/ai_health_creep.h"
 #include "game/combat/ai/custom_melee_ai_1.h"
+#include "game/core/debug/camera_controller.h"
 #include "game/core/debug/debug_trigger.h"
 #include "game/core/debug/game_pause_resume.h"
 #include "game/core/debug/gizmo_drawer.h"
@@ -109,6 +110,38 @@ TEST(PauseAndTimeScale, KeyPTogglesAndTheWheelStaysBetweenZeroAndTwo) {
     EXPECT_EQ(rt.time_scale(), 1.0f);
     pause.PauseGame();
     EXPECT_TRUE(pause.isPaused);
+}
+
+TEST(TestCamera, FliesOnItsOwnAxesAndTurnsByTheFingerWhileOneIsDown) {
+    Runtime rt;
+    Object& cam = rt.create_object("Camera");
+    cam.transform().set_euler_angles({0.0f, 90.0f, 0.0f});  // facing +x: its right is -z
+    auto& controller = cam.add<CameraController>();
+    rt.step(kFrame);
+    EXPECT_EQ(controller.rotationSpeed, 0.5f);
+    auto& feed = InputState::of(rt).feed();
+
+    feed.press(Key::D);
+    rt.run_for(1.0, kFrame);
+    feed.release(Key::D);
+    rt.run_for(1.0, kFrame);
+    const Vec3 p = cam.transform().position();
+    EXPECT_LT(p.z, -5.0f) << "moved along its own right";
+    EXPECT_NEAR(p.x, 0.0f, 1e-4f);
+
+    feed.mouse_by({100.0f, 0.0f});  // "Mouse X" 10: 5 degrees
+    rt.step(kFrame);
+    EXPECT_NEAR(cam.transform().euler_angles().y, 95.0f, 1e-3f);
+
+    feed.touch_begin(0, {500.0f, 500.0f});
+    rt.step(kFrame);
+    feed.mouse_by({100.0f, 0.0f});
+    rt.step(kFrame);
+    EXPECT_NEAR(cam.transform().euler_angles().y, 95.0f, 1e-3f)
+        << "a finger down: the mouse no longer turns it";
+    feed.touch_move(0, {540.0f, 500.0f});
+    rt.step(kFrame);
+    EXPECT_NEAR(cam.transform().euler_angles().y, 115.0f, 1e-3f);
 }
 
 TEST(SelfRotateTest, TurnsAtItsRateInPhysicsSteps) {
