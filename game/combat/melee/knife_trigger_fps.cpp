@@ -14,6 +14,7 @@
 #include "game/combat/melee/knockback_effect.h"
 #include "game/combat/spawn/contact_point_detector.h"
 #include "game/combat/spawn/label.h"
+#include "game/core/audio/audio_manager.h"
 
 namespace {
 // Only characters in this suit take the knife.
@@ -73,11 +74,8 @@ void Knife_Trigger_FPS::on_trigger_enter(engine::Collider& other) {
 }
 
 void Knife_Trigger_FPS::play_hit_sound() {
-    if (!audioSource) {
-        engine::log::error("AudioSource is null.");
-        return;
-    }
-    if (knife_hit_clip) audioSource->set_clip(knife_hit_clip);
-    audioSource->set_pitch(runtime().random().range(kMinHitPitch, kMaxHitPitch));
-    audioSource->play();
+    // A scene without the audio manager stays silent; the hit itself still lands in full.
+    if (!AudioManager::HasReference()) return;
+    AudioManager::Instance().PlaySoundWithRandomPitch(audioSource.get(), knife_hit_clip, kMaxHitPitch,
+                                                      kMinHitPitch);
 }

@@ -23,6 +23,7 @@
 #include "game/combat/melee/knockback_effect.h"
 #include "game/combat/spawn/contact_point_detector.h"
 #include "game/combat/spawn/label.h"
+#include "game/core/audio/audio_manager.h"
 #include "game/player/controller/player_controller.h"
 #include "tests/fixtures/chaser_scene.h"
 
@@ -34,13 +35,14 @@ using feedback_scene::kFrame;
 
 namespace {
 
-// A fight with a chaser 5 m away (out of its reach, facing +z) and a knife: a kinematic
-// trigger sphere that the test moves onto the chaser's limbs.
+// A fight with a chaser 5 m away (out of its reach, facing +z), the audio manager and a knife: a
+// kinematic trigger sphere that the test moves onto the chaser's limbs.
 struct Stab {
     explicit Stab(Brain brain = Brain::First) : fight(rt) {
         chaser_scene::build_mesh(rt);
         chaser = std::make_unique<Chaser>(rt, brain, Vec3{0.0f, 0.0f, 5.0f}, nullptr);
         rt.begin_batch();
+        rt.create_object("Audio").add<AudioManager>();
         knife_object = &rt.create_object("Knife");
         knife_object->transform().set_position(Vec3{0.0f, 1.0f, -5.0f});
         auto& blade = knife_object->add<SphereCollider>();
