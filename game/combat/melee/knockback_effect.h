@@ -14,8 +14,8 @@ class Custom_Melee_AI_1;
 class Custom_Melee_AI_2;
 
 // Pushes a melee chaser back when the knife hits it: a short slide backwards, a squash-shake of
-// its scale and the "HIT_BACK" state. An armoured chaser stands its ground. A dead chaser has
-// it switched off, so a corpse is never pushed.
+// its scale and the "HIT_BACK" state. An armoured chaser stands its ground. Only a chaser whose
+// agent is on is pushed, so a corpse (its agent switched off at death) never slides.
 class KnockbackEffect : public engine::Script {
 public:
     engine::Ref<engine::NavAgent> agent;

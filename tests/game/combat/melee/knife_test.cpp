@@ -97,6 +97,9 @@ TEST(Knife, OneSwingThroughThreeLimbsHurtsTheEnemyOnceAndTheNextSwingAgain) {
     s.limb("Head", Vec3{0.0f, 1.3f, 0.0f});
     s.knife->bloodVFXPrefab = {"Blood", [](Object&) {}};
     EXPECT_FALSE(s.knife->weaponCollider->enabled()) << "the blade is off outside the window";
+    s.knife_object->transform().set_position(s.chaser->root->transform().position() + Vec3{0.0f, 1.0f, 0.0f});
+    s.rt.run_frames(4, kFrame);
+    EXPECT_FLOAT_EQ(s.health(), 100.0f) << "a blade outside its window passes through";
 
     s.swing();
     EXPECT_FLOAT_EQ(s.health(), 70.0f);
