@@ -143,6 +143,32 @@ TEST(ChaserFight, FollowsOnlyATargetNearerThanTheChaseDistance) {
     }
 }
 
+TEST(ChaserFight, StopsByItsTargetEasesDownAndFollowsAgainOnceItLeavesReach) {
+    Runtime rt;
+    Fight fight(rt);
+    chaser_scene::build_mesh(rt);
+    Object& goal = rt.create_object("Goal");
+    Chaser chaser(rt, Brain::First, Vec3{0.0f, 0.0f, 6.0f}, &goal);
+    Custom_Melee_AI_1& brain = *chaser.first;
+    // Level with the agent, which stands on the mesh a little above the floor.
+    const float level = chaser.root->transform().position().y;
+    goal.transform().set_position(Vec3{0.0f, level, 0.0f});
+    auto speed = [&] { return chaser.animator->get_float("SPEED"); };
+    ASSERT_TRUE(run_until(
+        rt, [&] { return brain.stop_chase; }, 5.0));
+    EXPECT_NEAR(brain.distanceTotarget, 1.5f, 1e-3f);
+    rt.run_for(0.5, kFrame);
+    EXPECT_TRUE(brain.stop_chase) << "a target standing still keeps it stopped";
+    EXPECT_LT(speed(), 0.1f);
+
+    goal.transform().set_position(Vec3{0.0f, level, -6.0f});
+    rt.step(kFrame);
+    EXPECT_FALSE(brain.stop_chase) << "leaving reach releases it at once";
+    const float low = speed();
+    rt.run_for(0.3, kFrame);
+    EXPECT_GT(speed(), low + 0.5f);
+}
+
 TEST(ChaserArmour, TheFifthQuickHitArmoursCountersAndRecovers) {
     // With enable_hyperarmor a pause of more than 1.5 s restarts the count; without it, hits
     // count for ever.
@@ -187,8 +213,10 @@ TEST(ChaserArmour, NeitherSwingsNorTurnsWhileArmouredOrRecovering) {
     a.rt.step(kFrame);
     for (int i = 0; i < 5; ++i) brain.takeHit();
     ASSERT_TRUE(brain.hyperarmor);
-    ASSERT_TRUE(run_until(a.rt, [&] { return brain.is_attack2; }, 0.5));
-    ASSERT_TRUE(run_until(a.rt, [&] { return !brain.is_attack2; }, 2.0));
+    ASSERT_TRUE(run_until(
+        a.rt, [&] { return brain.is_attack2; }, 0.5));
+    ASSERT_TRUE(run_until(
+        a.rt, [&] { return !brain.is_attack2; }, 2.0));
 
     // From the counter attack's end (1.5 s) to the recovery's end (4 s) the chaser neither
     // swings nor turns toward a player who has stepped aside.
@@ -201,10 +229,13 @@ TEST(ChaserArmour, NeitherSwingsNorTurnsWhileArmouredOrRecovering) {
     }
     EXPECT_FALSE(swung);
     EXPECT_LT(maths::angle(a.chaser->root->transform().rotation(), facing), 0.01f);
-    ASSERT_TRUE(run_until(a.rt, [&] { return !brain.hyperarmor_recovery_frame; }, 1.0));
+    ASSERT_TRUE(run_until(
+        a.rt, [&] { return !brain.hyperarmor_recovery_frame; }, 1.0));
     a.rt.run_frames(5, kFrame);
     EXPECT_GT(maths::angle(a.chaser->root->transform().rotation(), facing), 1.0f) << "turns once recovered";
-    ASSERT_TRUE(run_until(a.rt, [&] { return a.attack1(); }, 3.0)) << "and swings";
+    ASSERT_TRUE(run_until(
+        a.rt, [&] { return a.attack1(); }, 3.0))
+        << "and swings";
 }
 
 TEST(ChaserBackOff, ASwingIsFollowedByThreeSecondsOfBackingOffWhenTheDrawFallsUnderTheChance) {
@@ -221,7 +252,8 @@ TEST(ChaserBackOff, ASwingIsFollowedByThreeSecondsOfBackingOffWhenTheDrawFallsUn
         a.rt.run_for(2.9, kFrame);
         EXPECT_EQ(a.chaser->animator->get_bool("BACKWARD"), backs);
         if (!backs) continue;
-        ASSERT_TRUE(run_until(a.rt, [&] { return !a.chaser->animator->get_bool("BACKWARD"); }, 0.2));
+        ASSERT_TRUE(run_until(
+            a.rt, [&] { return !a.chaser->animator->get_bool("BACKWARD"); }, 0.2));
         EXPECT_FALSE(brain.backward);
         EXPECT_FALSE(brain.hasAttacked) << "backing off re-armed the swing";
     }
