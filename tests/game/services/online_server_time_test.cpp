@@ -12,6 +12,8 @@
 #include "engine/online/online_host.h"
 #include "engine/online/simulated_backend.h"
 #include "engine/ui/text.h"
+#include "game/core/flow/loading_manager_type2.h"
+#include "game/core/game_manager.h"
 #include "game/services/online/get_time_example.h"
 #include "game/services/online/orvane_service_manager.h"
 #include "game/services/online/time_manager.h"
@@ -228,6 +230,44 @@ TEST(ServerTimeText, ConvertsMillisecondsToUtcTextWithinTheYearsOneTo9999) {
               (std::vector<std::string>{"Timestamp out of range: 253402300800",
                                         "Timestamp out of range: -62135596801",
                                         "Timestamp out of range: -9223372036854775"}));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ServerTimeRelease, InTheHeroFightGameEveryReplyReleasesTheLoadingOverlay) {
+    for (const auto type : {GameType::Velmora_Quillet, GameType::Harvoc_Fight}) {
+        SCOPED_TRACE(static_cast<int>(type));
+        Runtime rt;
+        install_online_backend(rt, std::make_unique<SimulatedBackend>());
+        rt.create_object("GameManager").add<GameManager>().gameType = type;
+        auto& overlay = rt.create_object("Loading").add<Loading_Manager_Type2>();
+        Object& online = rt.create_object("Online");
+        online.add<OrvaneServiceManager>();
+        online.add<Get_Time_Example>();
+        auto& clock = online.add<Time_Manager>();
+        rt.step(kFrame);
+        clock.HandleServerTimeFetched({kT, "now"});
+        EXPECT_EQ(overlay.is_able_to_play_game, type == GameType::Velmora_Quillet);
+        EXPECT_EQ(clock.currentTimestamp, kT + 1000);
+    }
+}
+
+TEST(ServerTimeRelease, WithoutAGameManagerTheReplyIsStillApplied) {
+    Runtime rt;
+    install_online_backend(rt, std::make_unique<SimulatedBackend>());
+    auto& overlay = rt.create_object("Loading").add<Loading_Manager_Type2>();
+    Object& online = rt.create_object("Online");
+    online.add<OrvaneServiceManager>();
+    online.add<Get_Time_Example>();
+    auto& clock = online.add<Time_Manager>();
+    rt.step(kFrame);
+    LogCapture log;
+    clock.HandleServerTimeFetched({kT, "now"});
+    EXPECT_EQ(clock.currentTimestamp, kT + 1000);
+    EXPECT_FALSE(overlay.is_able_to_play_game);
+    EXPECT_TRUE(log.texts(LogLevel::Error).empty());
 }
 
 }  // namespace
