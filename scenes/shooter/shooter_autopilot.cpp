@@ -12,6 +12,7 @@
 #include "game/combat/gun/pistol_manager.h"
 #include "game/core/flow/level_manager.h"
 #include "game/core/flow/level_manager_in_game.h"
+#include "game/core/flow/splash_manager.h"
 #include "game/player/controller/mouse_look.h"
 #include "game/player/feedback/player_health.h"
 #include "game/progression/skills/skill_point_manager.h"
@@ -46,6 +47,8 @@ void ShooterAutopilot::update() {
 }
 
 void ShooterAutopilot::menu() {
+    // The splash is watched to its end before anything is pressed.
+    if (runtime().find_first<Splash_Manager>()) return;
     idle_ += runtime().unscaled_delta_time();
     if (idle_ < result_pause) return;
     const On_Play* play = runtime().find_first<On_Play>();

@@ -7,6 +7,7 @@
 #include "engine/core/object.h"
 #include "engine/core/runtime.h"
 #include "engine/fx/damage_numbers.h"
+#include "engine/media/audio_source.h"
 #include "engine/media/camera.h"
 #include "engine/nav/nav_agent.h"
 #include "engine/nav/nav_surface.h"
@@ -47,7 +48,9 @@
 #include "game/core/flow/item_manager.h"
 #include "game/core/flow/level_manager.h"
 #include "game/core/flow/level_manager_in_game.h"
+#include "game/core/flow/loading_manager_type2.h"
 #include "game/core/flow/on_scene_load_manager.h"
+#include "game/core/flow/splash_manager.h"
 #include "game/core/flow/time_caculation.h"
 #include "game/core/flow/transition_to_target_scene.h"
 #include "game/core/game_manager.h"
@@ -432,6 +435,37 @@ void build_level(Runtime& rt, int32_t level) {
     if (rt.class_state<AutopilotSwitch>().on) rt.create_object("Autopilot").add<ShooterAutopilot>();
 }
 
+// The splash of the first menu of a launch: a flash with its sound, then it disappears.
+void splash(Runtime& rt) {
+    auto controller = std::make_shared<AnimatorController>("Splash");
+    controller->add_state("Idle", AnimationClip("Splash_Idle", 1.0f, true));
+    AnimationClip flash("Splash_Flash", 1.5f);
+    flash.add_event(0.1f, "flash_sound").add_event(1.0f, "disappear");
+    controller->add_state("flash", flash);
+    AnimationClip gone("Splash_Disappear", 0.5f);
+    gone.add_event(1.0f, "on_splash_end");
+    controller->add_state("disappear", gone);
+
+    Object& root = rt.create_object("Splash");
+    root.add<Animator>(controller);
+    root.add<AudioSource>();
+    auto& manager = root.add<Splash_Manager>();
+    manager.splash_object = &rt.create_object("Splash_Image", &root);
+}
+
+// The loading overlay over the menu: when nobody presses play it takes the player into the
+// saved level once its bar has filled and faded.
+void loading_overlay(Runtime& rt) {
+    Object& root = rt.create_object("Loading");
+    auto& loading = root.add<Loading_Manager_Type2>();
+    loading.bg_canvasGroup = &root.add<CanvasGroup>();
+    Object& icon = rt.create_object("Loading_Icon", &root);
+    loading.loading_icon_canvasGroup1 = &icon.add<CanvasGroup>();
+    Object& bar = rt.create_object("Loading_Bar", &root);
+    loading.loading_bar_canvasGroup2 = &bar.add<CanvasGroup>();
+    loading.slider = &bar.add<Slider>();
+}
+
 void build_menu(Runtime& rt) {
     managers(rt);
     ammunition(rt);
@@ -443,6 +477,8 @@ void build_menu(Runtime& rt) {
         for (int32_t level = 1; level <= kLevelCount; ++level)
             loads.targetScenesInfo.push_back({level_scene(level), false});
     }
+    splash(rt);
+    loading_overlay(rt);
     Object& menu = rt.create_object("Menu");
     Object& play = rt.create_object("Play_Button", &menu);
     play.add<Button>();
