@@ -13,6 +13,7 @@
 #include "game/combat/spawn/mode_manager.h"
 #include "game/combat/spawn/monster_spawner.h"
 #include "game/combat/spawn/ui_controll_hf.h"
+#include "game/core/flow/loading_and_disappear.h"
 #include "game/core/ui/ui_slide_in_out.h"
 #include "tests/fixtures/farm_fight_scene.h"
 
@@ -119,16 +120,37 @@ TEST(FightPanels, APanelWithoutItsSliderIsANullReference) {
     EXPECT_THROW(ui.set_on_fight_ui(), NullReferenceError);
 }
 
-TEST(ModeSwitch, TheModeChangesAtOnceAndLogsWhichOne) {
+TEST(ModeSwitch, TheModeChangesAtOnceAndTheSwapWaitsForTheFullCover) {
     Runtime rt;
     ModeScene m(rt, GameType::Harvoc_Fight, Mode::Farming);
+    auto& cover = rt.create_object("Cover").add<Loading_And_Disappear>();
+    m.s.spawner->SpawnMonster();
     LogCapture log;
     m.modes->switch_to_challenge_mode();
     EXPECT_EQ(m.modes->getCurrentMode(), Mode::Challenge);
     EXPECT_TRUE(log.contains(LogLevel::Info, "Switched to challenge mode"));
+    EXPECT_TRUE(cover.isCoroutineRunning);
+    EXPECT_EQ(m.s.spawner->currentSpawnCount, 1) << "the field changes only behind the full cover";
+    EXPECT_TRUE(m.shown(m.modes->switch_challenge_mode_button));
+
+    cover.on_loading_cover();
+    EXPECT_EQ(m.s.spawner->currentSpawnCount, 0);
+    EXPECT_FALSE(m.shown(m.modes->switch_challenge_mode_button));
+    EXPECT_TRUE(m.shown(m.modes->switch_traning_mode_button));
+
+    rt.run_for(1.1);
+    ASSERT_FALSE(cover.isCoroutineRunning);
     m.modes->switch_to_training_mode();
     EXPECT_EQ(m.modes->getCurrentMode(), Mode::Farming);
     EXPECT_TRUE(log.contains(LogLevel::Info, "Switched to training mode"));
+    EXPECT_TRUE(cover.isCoroutineRunning);
+}
+
+TEST(ModeSwitch, WithoutTheCoverTheModeStillChangesAndTheMissingManagerIsReported) {
+    Runtime rt;
+    ModeScene m(rt, GameType::Harvoc_Fight, Mode::Farming);
+    EXPECT_THROW(m.modes->switch_to_challenge_mode(), MissingReferenceError);
+    EXPECT_EQ(m.modes->currentMode, Mode::Challenge);
 }
 
 TEST(ModeSwitch, UnderTheCoverTheFieldIsClearedAndThePanelsSwapForTheNewMode) {
