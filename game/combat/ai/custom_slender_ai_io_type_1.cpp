@@ -68,6 +68,14 @@ void Custom_Slender_AI_IO_Type_1::awake() {
 }
 
 void Custom_Slender_AI_IO_Type_1::start() {
+    // Parts added one by one after the brain were not there yet when it was created.
+    if (!aI_TAG) aI_TAG = get<Info_TAG>();
+    if (!aI_Health) aI_Health = get<AI_Health>();
+    if (!aI_Health_creeps) aI_Health_creeps = get<AI_Health_Creep>();
+    if (!custom_Slender_AI_Attack_IO_Type_1)
+        custom_Slender_AI_Attack_IO_Type_1 = get<Custom_Slender_AI_Attack_IO_Type_1>();
+    if (!custom_Combo_AI_Attack_IO_Type_1)
+        custom_Combo_AI_Attack_IO_Type_1 = get<Custom_Combo_AI_Attack_Type_1>();
     if (!aI_TAG) engine::log::warning(object().name() + " has no Info_TAG and finds no opponent.");
     FindOpponent();
 }

@@ -1,5 +1,6 @@
 #include "game/combat/projectiles/muzzle_generator.h"
 
+#include "engine/core/log.h"
 #include "engine/media/particle_system.h"
 #include "game/core/pool/simultaneous_sounds_pool_manager.h"
 
@@ -7,6 +8,12 @@ void Muzzle_Generator::start() {
     particleSystems.clear();
     for (engine::ParticleSystem* p : object().get_all_in_children<engine::ParticleSystem>(true))
         particleSystems.emplace_back(p);
+    if (particleSystems.empty()) {
+        engine::log::warning("No Particle Systems found in this object or its children.");
+        return;
+    }
+    // Nothing flashes before the first shot.
+    for (auto& system : particleSystems) system->stop(true, engine::ParticleStop::ClearParticles);
 }
 
 void Muzzle_Generator::generate_muzzle() {

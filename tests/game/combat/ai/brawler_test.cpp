@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <string>
 #include <vector>
 
 #include "engine/anim/animator.h"
@@ -178,7 +179,8 @@ TEST(Brawler, TwoBrawlersMeetAndTradePunchesEveryTwoSeconds) {
     }
     ASSERT_GE(hits.size(), 3u);
     EXPECT_LE(glm::distance(a.root->transform().position(), b.root->transform().position()), 4.0f);
-    for (std::size_t i = 1; i < hits.size(); ++i) EXPECT_NEAR(hits[i] - hits[i - 1], 2.0 + kFrame, 1.5 * kFrame);
+    for (std::size_t i = 1; i < hits.size(); ++i)
+        EXPECT_NEAR(hits[i] - hits[i - 1], 2.0 + kFrame, 1.5 * kFrame);
 }
 
 TEST(Brawler, WithNothingLeftToFightItHaltsAndStands) {

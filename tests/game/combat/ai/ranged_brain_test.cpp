@@ -251,3 +251,23 @@ TEST(RangedBrain, ReviveActsOnlyForThePlayerRole) {
     EXPECT_TRUE(r.brain().on_off);
     EXPECT_FALSE(r.brain().isInShootDistance);
 }
+
+// On the mesh: it walks up until it is within shooting distance, then stands and shoots.
+TEST(RangedBrain, WalksIntoShootingDistanceThenStandsAndShoots) {
+    Range r;
+    r.make(Vec3{0.0f, 0.0f, 15.0f}, Vec3{0.0f, 0.0f, -15.0f}, false, true);
+    float stood_at = -1.0f;
+    r.rt.step(kFrame);
+    for (int frame = 0; frame < 50 * 10 && r.scene->player_health->currentHealth >= 100.0f; ++frame) {
+        r.rt.step(kFrame);
+        if (stood_at < 0.0f && r.brain().ai_start_handle_range_action)
+            stood_at = glm::distance(r.creep->root->transform().position(), Vec3{0.0f, 0.0f, 15.0f});
+    }
+    ASSERT_GT(stood_at, 0.0f);
+    EXPECT_LE(stood_at, 21.0f);
+    EXPECT_GT(stood_at, 19.0f);
+    EXPECT_FLOAT_EQ(r.scene->player_health->currentHealth, 80.0f);
+    const float now = glm::distance(r.creep->root->transform().position(), Vec3{0.0f, 0.0f, 15.0f});
+    EXPECT_GT(now, 17.0f) << "it stood while it aimed";
+    EXPECT_GT(r.creep->root->transform().forward().z, 0.95f);
+}
