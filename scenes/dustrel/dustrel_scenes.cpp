@@ -171,9 +171,9 @@ Transition_To_Target_Scene& transition(Runtime& rt, const std::string& target) {
 }
 
 // The managers that follow every load from the first scene on, on one kept-alive object: the
-// game manager, the level manager with its reload button, the tutorial dot its loads ask about
-// and the interstitial placement of the level-to-level loads. Built once, by whichever scene
-// comes first.
+// game manager, the level manager with its reload button, the tutorial manager every load asks
+// (no level here has a tutorial) and the interstitial placement of the level-to-level loads.
+// Built once, by whichever scene comes first.
 LevelManager_TransitionType& flow(Runtime& rt) {
     if (auto* existing = rt.find_first<LevelManager_TransitionType>()) return *existing;
     Object& keeper = rt.create_object("Game_Flow");
