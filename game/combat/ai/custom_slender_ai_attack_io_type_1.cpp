@@ -129,8 +129,10 @@ void Custom_Slender_AI_Attack_IO_Type_1::on_apply_damage() {
 
     if (AI_Health* fighter = opponent->get<AI_Health>()) {
         fighter->takeDamage(amount);
-        if (Health_Bar_3D_Space_Manager* bar = fighter->health_Bar_3D_Space_Manager.get())
-            bar->takeDamage(amount);
+        // In the one-scene-per-level game the fighter's health has already lowered this bar;
+        // a second lowering would empty it at half health.
+        Health_Bar_3D_Space_Manager* bar = fighter->health_Bar_3D_Space_Manager.get();
+        if (bar && !combat_ai::game_is(GameType::Velmora_Dustrel)) bar->takeDamage(amount);
         if (PVP_2D_Health_Bar* bar = fighter->pVP_2D_Health_Bar.get())
             bar->apply_Damage_to_2d_health_bar(amount);
         show_number(fighter->float_text_point.get(), dealt);

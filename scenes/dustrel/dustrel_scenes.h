@@ -1,0 +1,48 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "engine/core/prefab.h"
+
+namespace engine {
+class Runtime;
+}
+class Transition_To_Target_Scene;
+
+namespace scenes::dustrel {
+
+inline constexpr int32_t kLevelCount = 5;
+// The player's side and the side it fights.
+inline constexpr int32_t kHeroFaction = 0;
+inline constexpr int32_t kEnemyFaction = 1;
+
+// The level scene of a level number, "Level_" + n.
+std::string level_scene(int32_t level);
+// Heroes the player fields in every level, and the enemies a level sends against them.
+int32_t heroes_in_level(int32_t level);
+int32_t enemies_in_level(int32_t level);
+// Deaths that pass a level: the fallen of either side count.
+int32_t deaths_to_pass(int32_t level);
+
+// A brawler tagged "AI" with its brain, punch, fighter health and 3D bar; the hero is the
+// sturdier of the two.
+engine::Prefab brawler_prefab(bool hero);
+
+// "Loading": the timed overlay that hands over to the saved level. The level scenes share
+// their names, "Level_1" .. "Level_5", with the shooter's, so they are not registered with it:
+// the loading scene claims them for its launch when it starts. With the autopilot, every scene
+// also gets the demo player that presses the buttons.
+void register_scenes(engine::Runtime& runtime);
+// Registers this game's "Level_1" .. "Level_5" in place of any others of those names; the
+// loading scene does it, and so may a launch that opens a level directly. Not while a scene is
+// being built.
+void claim_levels(engine::Runtime& runtime);
+
+// Covering, loading, holding or uncovering: anything but waiting idle for its start.
+bool transition_running(const Transition_To_Target_Scene& transition);
+
+// The runner's switch for the autopilot, read when a scene is built.
+void set_autopilot(engine::Runtime& runtime, bool on);
+
+}  // namespace scenes::dustrel
