@@ -65,8 +65,7 @@ int play(const PlayOptions& options) {
     settings.save_dir =
         options.save_dir.empty() ? engine::SaveStore::default_dir() : std::filesystem::path(options.save_dir);
     engine::Runtime runtime(settings);
-    scenes::register_all(runtime);
-    scenes::set_autopilot(runtime, options.autopilot);
+    scenes::register_game(runtime, *game, options.autopilot);
     const std::unique_ptr<scenes::PlayWatcher> watcher = scenes::make_watcher(*game);
     if (!runtime.scenes().load(game->first_scene)) return 1;
 
@@ -109,14 +108,14 @@ int play(const PlayOptions& options) {
 
 int list_scenes() {
     engine::log::set_console(false);
-    engine::Runtime runtime;
-    scenes::register_all(runtime);
     for (const auto& game : scenes::games()) {
-        std::cout << fmt::format("{}: {} (starts in '{}')\n", game.name, game.summary, game.first_scene);
+        // Each game is registered in a launch of its own, as it would be built on its own.
+        engine::Runtime runtime;
+        scenes::register_game(runtime, game);
+        std::cout << fmt::format("{}: {} (starts in '{}'; {} scenes)\n", game.name, game.summary,
+                                 game.first_scene, runtime.scenes().scene_names().size());
         for (const auto& scene : game.scenes) std::cout << "  " << scene << "\n";
     }
-    const auto registered = runtime.scenes().scene_names();
-    std::cout << fmt::format("{} scenes registered\n", registered.size());
     return 0;
 }
 

@@ -47,8 +47,7 @@ void BM_ShooterFrame(benchmark::State& state) {
     std::filesystem::remove_all(dir);
     settings.save_dir = dir;
     engine::Runtime rt(settings);
-    scenes::register_all(rt);
-    scenes::set_autopilot(rt, false);
+    scenes::register_game(rt, "Prendak_3D_Shooting_Gun", false);
     rt.scenes().load("Level_1");
     rt.step(kFrame);
 

@@ -11,18 +11,39 @@
 
 namespace scenes {
 
+namespace {
+
+template <class Watcher>
+std::unique_ptr<PlayWatcher> watch() {
+    return std::make_unique<Watcher>();
+}
+
+}  // namespace
+
 const std::vector<GameEntry>& games() {
     static const std::vector<GameEntry> list = {
         {"Prendak_3D_Shooting_Gun",
          "Main_Menu",
          "the first-person shooter: five arena levels of melee creeps, coins, experience and skill points",
-         {"Main_Menu", "Level_1", "Level_2", "Level_3", "Level_4", "Level_5"}},
+         {"Main_Menu", "Level_1", "Level_2", "Level_3", "Level_4", "Level_5"},
+         &shooter::register_scenes,
+         &shooter::set_autopilot,
+         &watch<shooter::ShooterWatcher>},
         {"Velmora_Dustrel",
          "Loading",
          "brawler fights one scene per level: heroes against a growing enemy line, the saved level and a "
          "leaderboard climb on every pass",
-         {"Loading", "Level_1", "Level_2", "Level_3", "Level_4", "Level_5"}},
-        {"Demo", "Demo", "a small scene that exercises the engine core and the object pool", {"Demo"}},
+         {"Loading", "Level_1", "Level_2", "Level_3", "Level_4", "Level_5"},
+         &dustrel::register_scenes,
+         &dustrel::set_autopilot,
+         &watch<dustrel::DustrelWatcher>},
+        {"Demo",
+         "Demo",
+         "a small scene that exercises the engine core and the object pool",
+         {"Demo"},
+         &demo::register_scenes,
+         nullptr,
+         nullptr},
     };
     return list;
 }
@@ -36,21 +57,20 @@ const GameEntry* find_game(const std::string& name) {
 const GameEntry& default_game() { return games().front(); }
 
 std::unique_ptr<PlayWatcher> make_watcher(const GameEntry& game) {
-    if (game.name == "Prendak_3D_Shooting_Gun") return std::make_unique<shooter::ShooterWatcher>();
-    if (game.name == "Velmora_Dustrel") return std::make_unique<dustrel::DustrelWatcher>();
-    return nullptr;
+    return game.make_watcher ? game.make_watcher() : nullptr;
 }
 
-void set_autopilot(engine::Runtime& runtime, bool on) {
-    shooter::set_autopilot(runtime, on);
-    dustrel::set_autopilot(runtime, on);
-}
-
-void register_all(engine::Runtime& runtime) {
+void register_game(engine::Runtime& runtime, const GameEntry& game, bool autopilot) {
     install_demo_ad_network(runtime);
-    demo::register_scenes(runtime);
-    shooter::register_scenes(runtime);
-    dustrel::register_scenes(runtime);
+    if (game.register_scenes) game.register_scenes(runtime);
+    if (game.set_autopilot) game.set_autopilot(runtime, autopilot);
+}
+
+bool register_game(engine::Runtime& runtime, const std::string& name, bool autopilot) {
+    const GameEntry* game = find_game(name);
+    if (!game) return false;
+    register_game(runtime, *game, autopilot);
+    return true;
 }
 
 }  // namespace scenes

@@ -224,8 +224,6 @@ void build_loading(Runtime& rt) {
     Object& overlay = rt.create_object("Loading_Overlay");
     overlay.add<Stayward>();
     overlay.add<Loading_Manager>().delay = kLoadingDelay;
-    // Not from inside the builder: the registry is being read while a scene is built.
-    overlay.add<StartCall>().call = [&rt] { claim_levels(rt); };
     rt.create_object("Loading_Text", &overlay).add<Text>().set_text("Loading...");
     autopilot(rt);
 }
@@ -288,9 +286,6 @@ void set_autopilot(Runtime& runtime, bool on) { runtime.class_state<AutopilotSwi
 
 void register_scenes(Runtime& runtime) {
     runtime.scenes().register_scene("Loading", [](Runtime& rt) { build_loading(rt); });
-}
-
-void claim_levels(Runtime& runtime) {
     for (int32_t level = 1; level <= kLevelCount; ++level)
         runtime.scenes().register_scene(level_scene(level), [level](Runtime& rt) { build_level(rt, level); });
 }

@@ -29,15 +29,9 @@ int32_t deaths_to_pass(int32_t level);
 // sturdier of the two.
 engine::Prefab brawler_prefab(bool hero);
 
-// "Loading": the timed overlay that hands over to the saved level. The level scenes share
-// their names, "Level_1" .. "Level_5", with the shooter's, so they are not registered with it:
-// the loading scene claims them for its launch when it starts. With the autopilot, every scene
-// also gets the demo player that presses the buttons.
+// "Loading", the timed overlay that hands over to the saved level, and "Level_1" .. "Level_5".
+// With the autopilot, every scene also gets the demo player that presses the buttons.
 void register_scenes(engine::Runtime& runtime);
-// Registers this game's "Level_1" .. "Level_5" in place of any others of those names; the
-// loading scene does it, and so may a launch that opens a level directly. Not while a scene is
-// being built.
-void claim_levels(engine::Runtime& runtime);
 
 // Covering, loading, holding or uncovering: anything but waiting idle for its start.
 bool transition_running(const Transition_To_Target_Scene& transition);

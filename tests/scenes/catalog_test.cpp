@@ -28,7 +28,7 @@ TEST_P(CatalogGame, PlaysTwentySecondsWithItsAutopilotWithoutAWarningOrError) {
     settings.seed = 7;
     settings.save_dir = dir.path();
     engine::Runtime rt(settings);
-    scenes::register_all(rt);
+    scenes::register_game(rt, *game);
     for (const std::string& scene : game->scenes) EXPECT_TRUE(rt.scenes().has_scene(scene)) << scene;
     ASSERT_TRUE(rt.scenes().load(game->first_scene));
     const auto watcher = scenes::make_watcher(*game);

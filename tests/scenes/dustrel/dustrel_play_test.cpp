@@ -59,7 +59,7 @@ TEST(DustrelPlay, AutopilotPassesTwoLevelsClimbingTheBoardAndTheNextLaunchResume
     {
         engine::LogCapture log;
         engine::Runtime rt(settings(dir));
-        scenes::register_all(rt);
+        scenes::register_game(rt, "Velmora_Dustrel");
         scenes::dustrel::DustrelWatcher watcher;
         ASSERT_TRUE(rt.scenes().load("Loading"));
         ASSERT_TRUE(play_until(rt, watcher, 150.0, [&] { return rt.scenes().active_name() == "Level_3"; }))
@@ -88,7 +88,7 @@ TEST(DustrelPlay, AutopilotPassesTwoLevelsClimbingTheBoardAndTheNextLaunchResume
 
     engine::LogCapture log;
     engine::Runtime next(settings(dir));
-    scenes::register_all(next);
+    scenes::register_game(next, "Velmora_Dustrel");
     scenes::dustrel::DustrelWatcher watcher;
     ASSERT_TRUE(next.scenes().load("Loading"));
     ASSERT_TRUE(play_until(next, watcher, 20.0, [&] { return next.scenes().active_name() != "Loading"; }));
@@ -108,8 +108,7 @@ TEST(DustrelPlay, AutopilotPassesTwoLevelsClimbingTheBoardAndTheNextLaunchResume
 TEST(DustrelPlay, WhenTheHeroesFallShortOfTheLevelsDeathsTheAutopilotReloadsTheLevel) {
     fixtures::TempSaveDir dir;
     engine::Runtime rt(settings(dir));
-    scenes::register_all(rt);
-    scenes::dustrel::claim_levels(rt);
+    scenes::register_game(rt, "Velmora_Dustrel");
     scenes::dustrel::DustrelWatcher watcher;
     ASSERT_TRUE(rt.scenes().load("Level_4"));
     rt.step(kFrame);

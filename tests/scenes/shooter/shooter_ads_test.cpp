@@ -19,8 +19,7 @@ void step_for(engine::Runtime& rt, double seconds) {
 
 TEST(ShooterAds, LevelPlacementsHoldAnAdOnceEnoughFramesHavePassed) {
     engine::Runtime rt;
-    scenes::register_all(rt);
-    scenes::set_autopilot(rt, false);
+    scenes::register_game(rt, "Prendak_3D_Shooting_Gun", false);
     ASSERT_TRUE(rt.scenes().load("Level_1"));
 
     // The network answers after its start-up and load latencies of frame time, never sooner,
@@ -38,8 +37,7 @@ TEST(ShooterAds, LevelPlacementsHoldAnAdOnceEnoughFramesHavePassed) {
 
 TEST(ShooterAds, AWatchedRevivalAdPaysAfterItsWatchTimeOfFrames) {
     engine::Runtime rt;
-    scenes::register_all(rt);
-    scenes::set_autopilot(rt, false);
+    scenes::register_game(rt, "Prendak_3D_Shooting_Gun", false);
     ASSERT_TRUE(rt.scenes().load("Level_1"));
     step_for(rt, 1.0);
 

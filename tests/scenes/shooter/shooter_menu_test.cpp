@@ -21,8 +21,7 @@ void step_for(engine::Runtime& rt, double seconds) {
 TEST(ShooterMenu, TheSplashPlaysOnceAndTheOverlayTakesAnIdlePlayerIntoTheSavedLevel) {
     engine::LogCapture log;
     engine::Runtime rt;
-    scenes::register_all(rt);
-    scenes::set_autopilot(rt, false);
+    scenes::register_game(rt, "Prendak_3D_Shooting_Gun", false);
     ASSERT_TRUE(rt.scenes().load("Main_Menu"));
 
     step_for(rt, 3.0);

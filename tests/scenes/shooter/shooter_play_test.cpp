@@ -51,7 +51,7 @@ TEST(ShooterPlay, AutopilotClearsTwoLevelsAndTheNextLaunchStartsAtTheThird) {
     int32_t coins = 0;
     {
         engine::Runtime rt(settings(dir));
-        scenes::register_all(rt);
+        scenes::register_game(rt, "Prendak_3D_Shooting_Gun");
         scenes::shooter::ShooterWatcher watcher;
         ASSERT_TRUE(rt.scenes().load("Main_Menu"));
         ASSERT_TRUE(play_until(rt, watcher, 120.0, [&] { return rt.scenes().active_name() == "Level_3"; }))
@@ -70,7 +70,7 @@ TEST(ShooterPlay, AutopilotClearsTwoLevelsAndTheNextLaunchStartsAtTheThird) {
     }
 
     engine::Runtime next(settings(dir));
-    scenes::register_all(next);
+    scenes::register_game(next, "Prendak_3D_Shooting_Gun");
     scenes::shooter::ShooterWatcher watcher;
     ASSERT_TRUE(next.scenes().load("Main_Menu"));
     next.step(kFrame);
@@ -85,7 +85,7 @@ TEST(ShooterPlay, AutopilotClearsTwoLevelsAndTheNextLaunchStartsAtTheThird) {
 TEST(ShooterPlay, ThePlayerKilledInALevelFailsItAndRetryPlaysItAgain) {
     fixtures::TempSaveDir dir;
     engine::Runtime rt(settings(dir));
-    scenes::register_all(rt);
+    scenes::register_game(rt, "Prendak_3D_Shooting_Gun");
     scenes::shooter::ShooterWatcher watcher;
     ASSERT_TRUE(rt.scenes().load("Level_1"));
     rt.step(kFrame);
@@ -119,7 +119,7 @@ std::vector<std::string> played_log(uint64_t seed) {
     engine::RuntimeSettings s = settings(dir);
     s.seed = seed;
     engine::Runtime rt(s);
-    scenes::register_all(rt);
+    scenes::register_game(rt, "Prendak_3D_Shooting_Gun");
     scenes::shooter::ShooterWatcher watcher;
     rt.scenes().load("Main_Menu");
     std::vector<std::string> log;
@@ -150,8 +150,7 @@ TEST(ShooterPlay, OneSeedPlaysTheSameGameTwice) {
 TEST(ShooterPlay, WithoutTheAutopilotTheMenuWaitsForPlay) {
     fixtures::TempSaveDir dir;
     engine::Runtime rt(settings(dir));
-    scenes::register_all(rt);
-    scenes::set_autopilot(rt, false);
+    scenes::register_game(rt, "Prendak_3D_Shooting_Gun", false);
     scenes::shooter::ShooterWatcher watcher;
     ASSERT_TRUE(rt.scenes().load("Main_Menu"));
     EXPECT_FALSE(play_until(rt, watcher, 10.0, [&] { return rt.scenes().active_name() != "Main_Menu"; }));
