@@ -4,8 +4,15 @@
 
 #include "engine/anim/animator.h"
 #include "engine/core/transform.h"
+#include "engine/nav/nav_agent.h"
 
 namespace combat_ai {
+
+namespace {
+
+constexpr float kSteeringTurnRate = 180.0f;
+
+}  // namespace
 
 float ease_float(engine::Animator& animator, std::string_view parameter, float target, float rate, float dt) {
     const float current = animator.get_float(parameter);
@@ -23,5 +30,10 @@ void turn_towards(engine::Transform& transform, const engine::Vec3& direction, f
 }
 
 engine::Vec3 flattened(const engine::Vec3& direction) { return {direction.x, 0.0f, direction.z}; }
+
+void follow_path(engine::NavAgent& agent, engine::Transform& body, float dt) {
+    turn_towards(body, agent.steering_target() - body.position(), kSteeringTurnRate * dt);
+    if (engine::maths::distance(body.position(), agent.destination()) < agent.radius()) agent.clear_path();
+}
 
 }  // namespace combat_ai

@@ -6,6 +6,7 @@
 
 namespace engine {
 class Animator;
+class NavAgent;
 class Transform;
 }  // namespace engine
 
@@ -26,5 +27,10 @@ void turn_towards(engine::Transform& transform, const engine::Vec3& direction, f
 
 // The same direction without its height, for turning about the vertical axis only.
 engine::Vec3 flattened(const engine::Vec3& direction);
+
+// Walking a path: the body turns toward the agent's next corner at a fixed rate, whatever the
+// brain's own turn speed, and the path is dropped once the body is within the agent's radius of
+// its destination.
+void follow_path(engine::NavAgent& agent, engine::Transform& body, float dt);
 
 }  // namespace combat_ai

@@ -1,9 +1,9 @@
 #include "game/combat/ai/custom_combo_ai_attack_type_1.h"
 
+#include <fmt/format.h>
+
 #include <cmath>
 #include <string>
-
-#include <fmt/format.h>
 
 #include "engine/anim/animator.h"
 #include "engine/core/log.h"
@@ -14,13 +14,13 @@
 #include "engine/media/audio_source.h"
 #include "game/combat/ai/ai_health.h"
 #include "game/combat/ai/ai_health_creep.h"
+#include "game/combat/ai/brain_attack.h"
 #include "game/combat/ai/custom_combo_ai_type_1.h"
 #include "game/combat/ai/extra_combo.h"
 #include "game/combat/ai/game_type_check.h"
 #include "game/core/ui/health_bar_world_space_manager.h"
 #include "game/core/ui/health_ui_bar_2d_ui_slider_manager.h"
 #include "game/core/ui/pvp_2d_health_bar.h"
-#include "game/player/feedback/player_health.h"
 
 using combat_ai::game_is;
 
@@ -45,10 +45,8 @@ void Custom_Combo_AI_Attack_Type_1::stop_attack() {
     isAttacking = false;
     // An attack still waiting for its hit moment must not run on beside the next one.
     attack_.stop();
-    if (brain->animator && brain->animator->current_state(0).has_tag(attack_stats_tag)) {
-        brain->animator->reset_trigger(attack_trigger_name);
-        brain->animator->set_trigger(brain->switch_to_blendtree_animation_trigger);
-    }
+    combat_ai::leave_attack_state(brain->animator.get(), attack_stats_tag, attack_trigger_name,
+                                  brain->switch_to_blendtree_animation_trigger);
 }
 
 void Custom_Combo_AI_Attack_Type_1::reset() {
@@ -95,11 +93,8 @@ void Custom_Combo_AI_Attack_Type_1::set_combo_speed() {
 }
 
 const ComboAnimation* Custom_Combo_AI_Attack_Type_1::combo_entry(int combo) const {
-    if (combo >= 1 && static_cast<std::size_t>(combo) <= comboAnimations.size())
-        return &comboAnimations[static_cast<std::size_t>(combo) - 1];
-    engine::log::error("Combo index " + std::to_string(combo) + " names no combo animation of " +
-                       object().name() + " (it has " + std::to_string(comboAnimations.size()) + ").");
-    return nullptr;
+    if (!combat_ai::combo_index_valid(object(), combo, comboAnimations.size())) return nullptr;
+    return &comboAnimations[static_cast<std::size_t>(combo) - 1];
 }
 
 engine::Routine Custom_Combo_AI_Attack_Type_1::attack_routine() {
@@ -156,14 +151,7 @@ void Custom_Combo_AI_Attack_Type_1::on_apply_damage(int combo) {
     if (!target) return;
 
     if (game_is(GameType::Prendak_3D_Shooting_Gun)) {
-        Player_Health* player = target->get<Player_Health>();
-        if (!player) return;
-        player->takeDamage(damage);
-        if (Health_UI_Bar_2D_ui_Slider_Manager* bar = player->health_UI_Bar_2D_Ui_Slider_Manager.get();
-            bar && bar->currentHealth > 0.0f) {
-            bar->currentHealth -= damage;
-            bar->UpdateHealthBar();
-        }
+        combat_ai::damage_player(*target, damage);
     } else if (game_is(GameType::Velmora_Quillet)) {
         const bool extra = extra_Combo && extra_Combo->check_is_in_extra_combo(current_combo);
         const float dealt =

@@ -1,68 +1,21 @@
 #include "game/combat/ai/custom_combo_ai_type_1.h"
 
-#include <algorithm>
-#include <cmath>
-
 #include "engine/anim/animator.h"
-#include "engine/core/log.h"
 #include "engine/core/maths.h"
 #include "engine/core/runtime.h"
-#include "engine/input/input_state.h"
 #include "engine/nav/nav_agent.h"
-#include "game/combat/ai/ai_health.h"
-#include "game/combat/ai/ai_health_creep.h"
 #include "game/combat/ai/brain_motion.h"
 #include "game/combat/ai/custom_combo_ai_attack_type_1.h"
-#include "game/combat/ai/field_of_view.h"
-#include "game/combat/ai/game_type_check.h"
-#include "game/combat/ai/info_tag.h"
-#include "game/combat/ai/patrol.h"
-#include "game/combat/ai/player_target.h"
-#include "game/combat/spawn/ragdoll_manager.h"
-#include "game/core/ui/health_ui_bar_2d_ui_slider_manager.h"
-#include "game/player/feedback/player_health.h"
-
-using combat_ai::kSpeedParameter;
 
 namespace {
 
-// The body turns toward the agent's next corner at this rate, whatever rotate_speed says.
-constexpr float kSteeringTurnRate = 180.0f;
-// The deceleration routine ends once "SPEED" is this close to 0.
-constexpr float kStoppedSpeed = 0.01f;
 const std::string kDefaultAttackName = "ATTACK";
 
 }  // namespace
 
 void Custom_Combo_AI_Type_1::awake() {
-    self_aI_TAG = get<Info_TAG>();
-    self_aI_Health_creeps = get<AI_Health_Creep>();
-    self_aI_Health = get<AI_Health>();
+    FactionBrain::awake();
     selfcustom_Combo_AI_Attack_IO_Type_1 = get<Custom_Combo_AI_Attack_Type_1>();
-}
-
-void Custom_Combo_AI_Type_1::start() {
-    // Taken first, so a brain without a view cone still gets its range back on reset.
-    original_chase_distance = chase_distance;
-    if (!fieldofview) fieldofview = object().get_in_children<FieldOfView>();
-    if (fieldofview) {
-        target_status_ = fieldofview->OnTargetStatusChanged.connect(*this, [this] { OnTargetChanged(); });
-    } else if (enable_when_detector_found_target) {
-        engine::log::warning(object().name() + " has no FieldOfView to wake it.");
-    }
-    FindOpponent();
-}
-
-void Custom_Combo_AI_Type_1::OnTargetChanged() {
-    if (is_dead || !fieldofview || !fieldofview->find_target() || !enable_when_detector_found_target) return;
-    on_off = true;
-    chase_distance = std::numeric_limits<float>::infinity();
-}
-
-void Custom_Combo_AI_Type_1::on_get_hit() {
-    if (is_dead || !enable_ai_when_get_hit) return;
-    on_off = true;
-    chase_distance = std::numeric_limits<float>::infinity();
 }
 
 const std::string& Custom_Combo_AI_Type_1::attack_tag() const {
@@ -75,236 +28,40 @@ const std::string& Custom_Combo_AI_Type_1::attack_trigger() const {
                                                 : kDefaultAttackName;
 }
 
+void Custom_Combo_AI_Type_1::stop_attack_component() {
+    if (selfcustom_Combo_AI_Attack_IO_Type_1) selfcustom_Combo_AI_Attack_IO_Type_1->stop_attack();
+}
+
+void Custom_Combo_AI_Type_1::reset_attack_component() {
+    if (selfcustom_Combo_AI_Attack_IO_Type_1) selfcustom_Combo_AI_Attack_IO_Type_1->reset();
+}
+
+void Custom_Combo_AI_Type_1::act_on_target() {
+    if (selfcustom_Combo_AI_Attack_IO_Type_1) selfcustom_Combo_AI_Attack_IO_Type_1->update_attack();
+}
+
+Custom_Combo_AI_Attack_Type_1* Custom_Combo_AI_Type_1::revive_attack() {
+    return selfcustom_Combo_AI_Attack_IO_Type_1.get();
+}
+
 void Custom_Combo_AI_Type_1::reset_all_trigger() {
     if (!animator) return;
     animator->reset_trigger(attack_trigger());
     animator->reset_trigger(switch_to_blendtree_animation_trigger);
 }
 
-void Custom_Combo_AI_Type_1::fire_blend_tree_trigger() {
-    reset_all_trigger();
-    if (animator) animator->set_trigger(switch_to_blendtree_animation_trigger);
-}
-
-void Custom_Combo_AI_Type_1::enter_stopped() {
-    if (currentState == State::Stopped) return;
-    currentState = State::Stopped;
-    blend_timer = 0.0f;
-}
-
 void Custom_Combo_AI_Type_1::reset() {
-    engine::log::info("reset");
-    set_enabled(true);
-    lockedTarget.reset();
-    target_Opponent.reset();
-    foundTarget.clear();
-    ignoreList.clear();
-    isInChasingDistance = is_stop_move = is_dead = is_look_at = isChasing = isInStopDistance = false;
-    wasEnabled = is_in_blend_tree_stats = is_in_attack_stats = false;
-    no_opponent = true;
-    distanceToTarget = std::numeric_limits<float>::max();
-    // A copy reset on its first hand-out has not taken its range yet; it still has it.
-    if (started()) chase_distance = original_chase_distance;
-    lastActionTime = 0.0f;
-    if (agent) {
-        agent->set_stopped(false);
-        agent->clear_path();
-    }
-    if (animator) animator->play(blendtree_animation_tag);
-    reset_all_trigger();
-}
-
-void Custom_Combo_AI_Type_1::revive() {
-    if (!self_aI_TAG) self_aI_TAG = get<Info_TAG>();
-    if (!self_aI_TAG || self_aI_TAG->roletype != Info_TAG::role::Player) return;
-    reset();
-    foundTarget.clear();
-    no_opponent = true;
-    target_Opponent.reset();
-    isChasing = false;
-    isInStopDistance = false;
-    if (self_aI_Health) self_aI_Health->init();
-    if (selfcustom_Combo_AI_Attack_IO_Type_1) selfcustom_Combo_AI_Attack_IO_Type_1->reset();
-    if (animator) animator->set_enabled(true);
-    if (auto* ragdoll = get<RagdollManager>()) {
-        ragdoll->reset();
-    } else {
-        engine::log::warning(object().name() + " has no RagdollManager to get up from.");
-    }
-    if (Health_UI_Bar_2D_ui_Slider_Manager::HasReference()) {
-        Health_UI_Bar_2D_ui_Slider_Manager& bar = Health_UI_Bar_2D_ui_Slider_Manager::Instance();
-        bar.currentHealth = bar.isDebugMode ? static_cast<float>(bar.debuggmaxHealth) : bar.maxHealth;
-        bar.UpdateHealthBar();
-    }
-    if (agent) agent->set_enabled(true);
-    for (Custom_Combo_AI_Type_1* brain : runtime().find_all<Custom_Combo_AI_Type_1>()) {
-        engine::log::info(brain->object().name());
-        brain->ignoreList.clear();
-    }
-    on_off = true;
-}
-
-void Custom_Combo_AI_Type_1::stop_ai() {
-    if (patrol) patrol->stop_patrol();
-    on_off = false;
-    if (animator) {
-        animator->reset_trigger(attack_trigger());
-        if (!animator->current_state(0).has_tag(blendtree_animation_tag)) {
-            animator->reset_trigger(attack_trigger());
-            animator->set_trigger(switch_to_blendtree_animation_trigger);
-        }
-    }
-    stopMoveCoroutine.stop();
-    stopMoveCoroutine = start_routine(decelerate());
-}
-
-void Custom_Combo_AI_Type_1::enable_ai() {
-    stopMoveCoroutine.stop();
-    if (selfcustom_Combo_AI_Attack_IO_Type_1) selfcustom_Combo_AI_Attack_IO_Type_1->reset();
-    lastActionTime = 0.0f;
-    on_off = true;
-    if (patrol) patrol->continue_patrol();
-}
-
-engine::Routine Custom_Combo_AI_Type_1::decelerate() {
-    isChasing = false;
-    is_stop_move = true;
-    while (animator) {
-        const float speed =
-            combat_ai::ease_float(*animator, kSpeedParameter, 0.0f, stop_accleration, runtime().delta_time());
-        if (std::abs(speed) < kStoppedSpeed) {
-            if (agent) agent->clear_path();
-            co_return;
-        }
-        co_await engine::next_frame();
-    }
-}
-
-void Custom_Combo_AI_Type_1::chase() {
-    if (animator)
-        combat_ai::ease_float(*animator, kSpeedParameter, 1.0f, chase_accleration, runtime().delta_time());
-}
-
-void Custom_Combo_AI_Type_1::stop_move() {
-    if (!agent || !agent->active_and_enabled()) return;
-    isChasing = false;
-    is_stop_move = true;
-    if (!animator) return;
-    const float speed =
-        combat_ai::ease_float(*animator, kSpeedParameter, 0.0f, stop_accleration, runtime().delta_time());
-    if (engine::maths::approximately(speed, 0.0f)) agent->clear_path();
-}
-
-bool Custom_Combo_AI_Type_1::ignored(const engine::Object& target) const {
-    return std::any_of(ignoreList.begin(), ignoreList.end(),
-                       [&](const engine::Ref<engine::Object>& o) { return o.get() == &target; });
-}
-
-void Custom_Combo_AI_Type_1::forget_revived() {
-    // A player revived by some other path than a fighter's revive is a target again.
-    std::erase_if(ignoreList, [](const engine::Ref<engine::Object>& o) {
-        if (!o) return true;
-        const Player_Health* health = o->get<Player_Health>();
-        return health && !health->isDead;
-    });
-}
-
-void Custom_Combo_AI_Type_1::FindOpponent() {
-    if (!combat_ai::game_is(GameType::Prendak_3D_Shooting_Gun)) return;
-    if (!self_aI_TAG) self_aI_TAG = get<Info_TAG>();
-    if (!ignoreList.empty()) forget_revived();
-
-    if (engine::Object* player = combat_ai::first_player(runtime())) {
-        const Info_TAG* tag = player->get<Info_TAG>();
-        const bool listed = std::any_of(foundTarget.begin(), foundTarget.end(),
-                                        [&](const DistanceInfo& d) { return d.transform.get() == player; });
-        if (tag && self_aI_TAG && tag->factionID != self_aI_TAG->factionID && !ignored(*player) && !listed) {
-            foundTarget.push_back(
-                {player, engine::maths::distance(transform().position(), player->transform().position())});
-        }
-    }
-
-    target_Opponent.reset();
-    float best = 0.0f;
-    std::erase_if(foundTarget, [](const DistanceInfo& d) { return !d.transform; });
-    for (const DistanceInfo& entry : foundTarget) {
-        engine::Object& candidate = *entry.transform;
-        const Player_Health* health = candidate.get<Player_Health>();
-        if (!health) {
-            engine::log::warning("component is missing on " + candidate.name());
-            continue;
-        }
-        if (health->isDead) {
-            if (!ignored(candidate)) ignoreList.emplace_back(&candidate);
-            continue;
-        }
-        if (!target_Opponent || entry.distance < best) {
-            target_Opponent = &candidate;
-            best = entry.distance;
-        }
-    }
-    if (target_Opponent != lastOpponent.get()) lastOpponent = target_Opponent;
-    if (lockOntoTarget && !lockedTarget) lockedTarget = target_Opponent;
-}
-
-bool Custom_Combo_AI_Type_1::target_dead(const engine::Object& target) const {
-    if (const auto* h = target.get<AI_Health>(); h && h->isDead) return true;
-    if (const auto* h = target.get<AI_Health_Creep>(); h && h->isDead) return true;
-    if (const auto* h = target.get<Player_Health>(); h && h->isDead) return true;
-    return false;
-}
-
-void Custom_Combo_AI_Type_1::update() {
-    const engine::InputState& input = engine::InputState::of(runtime());
-    if (input.pressed(engine::Key::R)) revive();
-    if (enable_debugg_model) {
-        if (input.pressed(engine::Key::S)) stop_ai();
-        if (input.pressed(engine::Key::E)) enable_ai();
-    }
-    if (!on_off || is_dead) return;
-    step();
+    FactionBrain::reset();
+    isInStopDistance = wasEnabled = false;
 }
 
 void Custom_Combo_AI_Type_1::step() {
     const float dt = runtime().delta_time();
     engine::Transform& body = transform();
-    Custom_Combo_AI_Attack_Type_1* attack = selfcustom_Combo_AI_Attack_IO_Type_1.get();
 
-    // 1. Where the animator stands.
-    if (animator) {
-        const engine::StateView state = animator->current_state(0);
-        is_in_blend_tree_stats = state.has_tag(blendtree_animation_tag);
-        is_in_attack_stats = state.has_tag(attack_tag());
-    }
+    track_target();
 
-    // 2. The target, with or without lock-on.
-    if (!lockOntoTarget) {
-        FindOpponent();
-    } else if (!lockedTarget || target_dead(*lockedTarget)) {
-        FindOpponent();
-        lockedTarget = target_Opponent;
-    } else {
-        distanceToTarget = engine::maths::distance(body.position(), lockedTarget->transform().position());
-        if (distanceToTarget > chase_distance) lockedTarget.reset();
-    }
-
-    // 3. Distance to it, or letting go of the fight.
-    if (target_Opponent) {
-        no_opponent = false;
-        distanceToTarget = engine::maths::distance(body.position(), target_Opponent->transform().position());
-        // A brain that halted for want of a target walks again once it has one.
-        if (agent && agent->stopped()) agent->set_stopped(false);
-    } else {
-        no_opponent = true;
-        is_look_at = false;
-        distanceToTarget = std::numeric_limits<float>::max();
-        if (is_in_attack_stats) {
-            fire_blend_tree_trigger();
-            if (attack) attack->stop_attack();
-        }
-    }
-
-    // 4 and 5. Reach and chase range.
+    // Reach and chase range.
     isInStopDistance = distanceToTarget <= stop_distance + stop_distanceBuffer;
     if (distanceToTarget <= chase_distance) {
         is_look_at = true;
@@ -316,26 +73,17 @@ void Custom_Combo_AI_Type_1::step() {
         if (is_in_attack_stats) fire_blend_tree_trigger();
     }
 
-    // 6. Follow the agent's corners while it has a path.
+    // Follow the agent's corners while it has a path.
     if (agent && agent->has_path()) {
-        combat_ai::turn_towards(body, agent->steering_target() - body.position(), kSteeringTurnRate * dt);
+        combat_ai::follow_path(*agent, body, dt);
         is_look_at = true;
-        if (engine::maths::distance(body.position(), agent->destination()) < agent->radius())
-            agent->clear_path();
     } else {
         stop_move();
     }
 
-    // 7. Nothing to fight.
-    if (!target_Opponent && no_opponent) {
-        if (agent) agent->set_stopped(true);
-        stop_move();
-        if (attack) attack->stop_attack();
-        is_look_at = false;
-        return;
-    }
+    if (stand_down_without_target()) return;
 
-    // 8. Face a target in range when there is no path to follow.
+    // Face a target in range when there is no path to follow.
     if (target_Opponent && isInChasingDistance) {
         if (!wasEnabled) {
             wasEnabled = true;
@@ -349,14 +97,14 @@ void Custom_Combo_AI_Type_1::step() {
     }
 
     if (isInStopDistance) {
-        // 9. In reach: stand and fight.
+        // In reach: stand and fight.
         enter_stopped();
         if (enable_attack) attack_hand_off();
         blend_timer += dt;
         isChasing = false;
         stop_move();
     } else if (enable_chase && isInChasingDistance && blend_timer >= blendDelay) {
-        // 10. Chase, once the brain has stood for blendDelay.
+        // Chase, once the brain has stood for blendDelay.
         // The hold timer only counts while stopped; it starts again at the next stop.
         if (currentState != State::Chasing) {
             currentState = State::Chasing;
@@ -367,7 +115,7 @@ void Custom_Combo_AI_Type_1::step() {
         if (agent && agent->active_and_enabled() && target_Opponent)
             agent->set_destination(target_Opponent->transform().position());
     } else {
-        // 11. Wait.
+        // Wait.
         enter_stopped();
         blend_timer += dt;
         isChasing = false;
@@ -376,27 +124,9 @@ void Custom_Combo_AI_Type_1::step() {
 }
 
 void Custom_Combo_AI_Type_1::attack_hand_off() {
-    Custom_Combo_AI_Attack_Type_1* attack = selfcustom_Combo_AI_Attack_IO_Type_1.get();
     if (is_in_blend_tree_stats && animator) {
         reset_all_trigger();
         animator->set_trigger(attack_trigger());
     }
-    if (self_aI_Health) {
-        if (self_aI_Health->isDead) {
-            is_dead = true;
-        } else {
-            is_dead = false;
-            if (attack) attack->update_attack();
-            no_opponent = false;
-        }
-    }
-    if (self_aI_Health_creeps) {
-        if (!self_aI_Health_creeps->isDead) {
-            is_dead = false;
-            if (attack) attack->update_attack();
-            no_opponent = false;
-        } else {
-            is_dead = true;
-        }
-    }
+    hand_off_to_attack();
 }

@@ -13,14 +13,13 @@
 #include "engine/media/audio_source.h"
 #include "engine/physics/physics_world.h"
 #include "engine/physics/ray_hit.h"
+#include "game/combat/ai/brain_attack.h"
 #include "game/combat/ai/custom_range_ai_type_1.h"
 #include "game/combat/ai/extra_combo.h"
 #include "game/combat/ai/game_type_check.h"
 #include "game/combat/projectiles/muzzle_generator.h"
 #include "game/core/pool/object_pooler.h"
 #include "game/core/pool/return_to_pooler_after_time.h"
-#include "game/core/ui/health_ui_bar_2d_ui_slider_manager.h"
-#include "game/player/feedback/player_health.h"
 
 namespace {
 
@@ -75,10 +74,8 @@ void Custom_Range_AI_Attack_Type_1::stop_attack() {
     if (!brain || !brain->no_opponent) return;
     timer = 0.0f;
     isAttacking = false;
-    if (brain->animator && brain->animator->current_state(0).has_tag(attack_stats_tag)) {
-        brain->animator->reset_trigger(fire_animation_name);
-        brain->animator->set_trigger(brain->switch_to_blendtree_animation_trigger);
-    }
+    combat_ai::leave_attack_state(brain->animator.get(), attack_stats_tag, fire_animation_name,
+                                  brain->switch_to_blendtree_animation_trigger);
 }
 
 void Custom_Range_AI_Attack_Type_1::reset() {
@@ -182,24 +179,12 @@ void Custom_Range_AI_Attack_Type_1::on_apply_damage(int combo) {
     if (extra_Combo && !extra_Combo->check_is_in_extra_combo(combo))
         extra_Combo->on_combo_Event_except_extra_combo();
     if (audioSource && hit_clip) audioSource->play_one_shot(hit_clip);
-    if (combo < 1 || static_cast<std::size_t>(combo) > comboAnimations.size()) {
-        engine::log::error("Combo index " + std::to_string(combo) + " names no combo animation of " +
-                           object().name() + " (it has " + std::to_string(comboAnimations.size()) + ").");
-        return;
-    }
+    if (!combat_ai::combo_index_valid(object(), combo, comboAnimations.size())) return;
     start_routine(after_hit_frame());
 
     if (!combat_ai::game_is(GameType::Prendak_3D_Shooting_Gun)) return;
     const Custom_Range_AI_Type_1* brain = custom_range_AI_Type_1.get();
     engine::Object* target = brain ? brain->target_Opponent.get() : nullptr;
-    if (!target) return;
-    Player_Health* player = target->get<Player_Health>();
-    if (!player) return;
-    player->takeDamage(damage);
-    if (Health_UI_Bar_2D_ui_Slider_Manager* bar = player->health_UI_Bar_2D_Ui_Slider_Manager.get();
-        bar && bar->currentHealth > 0.0f) {
-        bar->currentHealth -= damage;
-        bar->UpdateHealthBar();
-    }
+    if (!target || !combat_ai::damage_player(*target, damage)) return;
     engine::log::info(fmt::format("{} shot {} for {}", object().name(), target->name(), damage));
 }

@@ -12,18 +12,14 @@
 #include "game/combat/ai/ai_health_creep.h"
 #include "game/combat/ai/brain_motion.h"
 #include "game/combat/ai/custom_combo_ai_attack_type_1.h"
-#include "game/combat/ai/custom_combo_ai_type_1.h"
 #include "game/combat/ai/custom_slender_ai_attack_io_type_1.h"
+#include "game/combat/ai/faction_brain.h"
 #include "game/combat/ai/info_tag.h"
-#include "game/combat/spawn/ragdoll_manager.h"
 #include "game/core/ui/health_ui_bar_2d_ui_slider_manager.h"
 
 using combat_ai::kSpeedParameter;
 
 namespace {
-
-// The body turns toward the agent's next corner at this rate, whatever rotate_speed says.
-constexpr float kSteeringTurnRate = 180.0f;
 
 // Every brawler searches the objects tagged "AI" every frame; they are listed once per frame
 // for all of them, so a fight of many brawlers walks the scene's objects once, not once each.
@@ -102,17 +98,10 @@ void Custom_Slender_AI_IO_Type_1::revive() {
     if (aI_Health) aI_Health->init();
     if (auto* combo = get<Custom_Combo_AI_Attack_Type_1>()) combo->reset();
     if (animator) animator->set_enabled(true);
-    if (auto* ragdoll = get<RagdollManager>()) {
-        ragdoll->reset();
-    } else {
-        engine::log::warning(object().name() + " has no RagdollManager to get up from.");
-    }
+    combat_ai::get_up(*this);
     if (Health_UI_Bar_2D_ui_Slider_Manager::HasReference())
         Health_UI_Bar_2D_ui_Slider_Manager::Instance().resetHealth();
-    for (Custom_Combo_AI_Type_1* brain : runtime().find_all<Custom_Combo_AI_Type_1>()) {
-        engine::log::info(brain->object().name());
-        brain->ignoreList.clear();
-    }
+    combat_ai::forget_all_ignored(runtime());
     on_off = true;
 }
 
@@ -126,11 +115,6 @@ void Custom_Slender_AI_IO_Type_1::stop_move() {
     const float speed =
         combat_ai::ease_float(*animator, kSpeedParameter, 0.0f, stop_accleration, runtime().delta_time());
     if (agent && engine::maths::approximately(speed, 0.0f)) agent->clear_path();
-}
-
-bool Custom_Slender_AI_IO_Type_1::ignored(const engine::Object& candidate) const {
-    return std::any_of(ignoreList.begin(), ignoreList.end(),
-                       [&](const engine::Ref<engine::Object>& o) { return o.get() == &candidate; });
 }
 
 void Custom_Slender_AI_IO_Type_1::FindOpponent() {
@@ -151,7 +135,7 @@ void Custom_Slender_AI_IO_Type_1::FindOpponent() {
         engine::Object* o = ref.get();
         if (!o || o == &object() || !still_tagged(*o)) continue;
         const Info_TAG* tag = o->get<Info_TAG>();
-        if (!tag || tag->factionID == aI_TAG->factionID || ignored(*o)) continue;
+        if (!tag || tag->factionID == aI_TAG->factionID || combat_ai::listed(ignoreList, *o)) continue;
         foundAIs.push_back({o, engine::maths::distance(here, o->transform().position())});
     }
 
@@ -205,9 +189,7 @@ void Custom_Slender_AI_IO_Type_1::step() {
 
     // Follow the agent's corners while it has a path.
     if (agent && agent->has_path()) {
-        combat_ai::turn_towards(body, agent->steering_target() - body.position(), kSteeringTurnRate * dt);
-        if (engine::maths::distance(body.position(), agent->destination()) < agent->radius())
-            agent->clear_path();
+        combat_ai::follow_path(*agent, body, dt);
     } else {
         stop_move();
     }

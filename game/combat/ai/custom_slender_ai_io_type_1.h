@@ -81,5 +81,4 @@ public:
 private:
     void step();
     void choose_opponent();
-    bool ignored(const engine::Object& candidate) const;
 };

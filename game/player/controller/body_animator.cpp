@@ -8,7 +8,6 @@
 #include "engine/core/text.h"
 #include "engine/core/transform.h"
 #include "engine/media/renderer.h"
-#include "game/player/controller/health_manager.h"
 #include "game/player/controller/long_press_handler.h"
 #include "game/player/controller/mouse_look.h"
 #include "game/player/controller/player_controller.h"
@@ -31,10 +30,7 @@ void BodyAnimator::start() {
 
 void BodyAnimator::turn_step() {
     if (angledBody) {
-        if (std::abs(mouseSpeed) < 0.1f) {
-            set_bool("TurningRight", false);
-            set_bool("TurningLeft", false);
-        }
+        if (std::abs(mouseSpeed) < 0.1f) stop_turning();
         return;
     }
     MouseLook* look = scriptManager ? scriptManager->C<MouseLook>() : nullptr;
@@ -43,8 +39,7 @@ void BodyAnimator::turn_step() {
         set_bool("TurningRight", right);
         set_bool("TurningLeft", !right && mouseSpeed < -turnMouseTrigger);
     } else {
-        set_bool("TurningRight", false);
-        set_bool("TurningLeft", false);
+        stop_turning();
     }
 }
 
@@ -64,8 +59,7 @@ void BodyAnimator::update() {
     const bool grounded = mover.IsGrounded();
     if (mover.isControllable || ladderReady) {
         if (ladderReady) {
-            set_bool("TurningRight", false);
-            set_bool("TurningLeft", false);
+            stop_turning();
             set_bool("Idle", false);
             set_bool("Jump", false);
             set_float("ClimbSpeed", movementInput);
@@ -77,21 +71,11 @@ void BodyAnimator::update() {
             turn_step();
         }
     } else {
-        if (grounded) {
-            set_bool("TurningRight", false);
-            set_bool("TurningLeft", false);
-            set_bool("Jump", false);
-            set_bool("Run", false);
-            set_bool("Idle", true);
-        } else {
-            set_bool("Jump", true);
-        }
-        localBodyAngle.y = 0.0f;
+        if (grounded) stop_turning();
+        uncontrolled_step(grounded);
     }
 
-    meshes_and_speed();
-    if (!death && health && health->isDead) die();
-    if (death) return;
+    if (finish_step_dead()) return;
     body_yaw_step(dt);
     bend_spine();
 }
@@ -99,8 +83,7 @@ void BodyAnimator::update() {
 void BodyAnimator::body_yaw_step(float dt) {
     if (!angledBody) {
         float yaw = body_yaw_towards_target(dt);
-        yaw = engine::maths::repeat(yaw + 180.0f, 360.0f) - 180.0f;
-        yaw = engine::maths::clamp(yaw, Body_rotate_minAngle, Body_rotate_maxAngle);
+        yaw = engine::maths::clamp(wrap180(yaw), Body_rotate_minAngle, Body_rotate_maxAngle);
         set_body_yaw(yaw);
         engine::log::info(engine::text::float_text(glm::length(engine::Vec3{bodyAngle.x, yaw, bodyAngle.z})));
         return;

@@ -196,6 +196,32 @@ void BodyAnimatorBase::meshes_and_speed() {
                                     : animationSpeed);
 }
 
+void BodyAnimatorBase::uncontrolled_step(bool grounded) {
+    if (grounded) {
+        set_bool("Jump", false);
+        set_bool("Run", false);
+        set_bool("Idle", true);
+    } else {
+        set_bool("Jump", true);
+    }
+    localBodyAngle.y = 0.0f;
+}
+
+bool BodyAnimatorBase::finish_step_dead() {
+    meshes_and_speed();
+    if (!death && health && health->isDead) die();
+    return death;
+}
+
+void BodyAnimatorBase::stop_turning() {
+    set_bool("TurningRight", false);
+    set_bool("TurningLeft", false);
+}
+
+float BodyAnimatorBase::wrap180(float angle) {
+    return engine::maths::repeat(angle + 180.0f, 360.0f) - 180.0f;
+}
+
 void BodyAnimatorBase::die() {
     if (ragdollDeath && CameraRoot && NewDeathCamParent) {
         CameraRoot->set_parent(NewDeathCamParent.get(), false);

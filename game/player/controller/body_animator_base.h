@@ -147,6 +147,14 @@ protected:
     // the grounded body is idle only without any input.
     void move_step(bool grounded, bool hold_front, bool exact_idle);
     void meshes_and_speed();
+    // A body the mover does not control stands idle on the ground or jumps in the air, facing
+    // straight ahead.
+    void uncontrolled_step(bool grounded);
+    // The end of a frame: the meshes, the animation speed and, once, the death. True once dead.
+    bool finish_step_dead();
+    void stop_turning();
+    // An angle brought into -180..180.
+    static float wrap180(float angle);
     // Once: the death camera, the limbs, the animator off and the ragdoll.
     void die();
     void bend_spine();

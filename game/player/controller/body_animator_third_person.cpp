@@ -4,7 +4,6 @@
 
 #include "engine/core/runtime.h"
 #include "engine/core/transform.h"
-#include "game/player/controller/health_manager.h"
 #include "game/player/controller/long_press_handler.h"
 #include "game/player/controller/mouse_look.h"
 #include "game/player/controller/player_controller.h"
@@ -16,8 +15,6 @@ namespace {
 
 // The body turns at most this far either way while walking backward.
 constexpr float kBackwardYaw = 30.0f;
-
-float wrap180(float angle) { return engine::maths::repeat(angle + 180.0f, 360.0f) - 180.0f; }
 
 // A yaw within 0..30 or 330..360 stays; any other goes to the nearer end of the nearer range.
 float hold_backward_yaw(float yaw) {
@@ -88,24 +85,12 @@ void BodyAnimator_Third_Person::update() {
     const bool grounded = mover.IsGrounded();
     if (mover.isControllable) {
         move_step(grounded, false, true);
-        if (std::abs(mouseSpeed) < 0.1f) {
-            set_bool("TurningRight", false);
-            set_bool("TurningLeft", false);
-        }
+        if (std::abs(mouseSpeed) < 0.1f) stop_turning();
     } else {
-        if (grounded) {
-            set_bool("Jump", false);
-            set_bool("Run", false);
-            set_bool("Idle", true);
-        } else {
-            set_bool("Jump", true);
-        }
-        localBodyAngle.y = 0.0f;
+        uncontrolled_step(grounded);
     }
 
-    meshes_and_speed();
-    if (!death && health && health->isDead) die();
-    if (death) return;
+    if (finish_step_dead()) return;
 
     float yaw = wrap180(body_yaw_towards_target(dt));
     yaw = input_negative
