@@ -3,7 +3,10 @@
 #include "engine/core/runtime.h"
 #include "scenes/demo/demo_scene.h"
 #include "scenes/demo_ad_network.h"
+#include "scenes/demo_online_backend.h"
 #include "scenes/play_watcher.h"
+#include "scenes/quillet/quillet_scenes.h"
+#include "scenes/quillet/quillet_watcher.h"
 #include "scenes/shooter/shooter_scenes.h"
 #include "scenes/shooter/shooter_watcher.h"
 
@@ -15,6 +18,11 @@ const std::vector<GameEntry>& games() {
          "Main_Menu",
          "the first-person shooter: five arena levels of melee creeps, coins, experience and skill points",
          {"Main_Menu", "Level_1", "Level_2", "Level_3", "Level_4", "Level_5"}},
+        {"Velmora_Quillet",
+         "Farm",
+         "the hero-fight farm: heroes brawl farm monsters for coins, farm upgrades and evolutions, revives "
+         "and daily rewards",
+         {"Farm"}},
         {"Demo", "Demo", "a small scene that exercises the engine core and the object pool", {"Demo"}},
     };
     return list;
@@ -30,15 +38,21 @@ const GameEntry& default_game() { return games().front(); }
 
 std::unique_ptr<PlayWatcher> make_watcher(const GameEntry& game) {
     if (game.name == "Prendak_3D_Shooting_Gun") return std::make_unique<shooter::ShooterWatcher>();
+    if (game.name == "Velmora_Quillet") return std::make_unique<quillet::QuilletWatcher>();
     return nullptr;
 }
 
-void set_autopilot(engine::Runtime& runtime, bool on) { shooter::set_autopilot(runtime, on); }
+void set_autopilot(engine::Runtime& runtime, bool on) {
+    shooter::set_autopilot(runtime, on);
+    quillet::set_autopilot(runtime, on);
+}
 
 void register_all(engine::Runtime& runtime) {
     install_demo_ad_network(runtime);
+    install_demo_online_backend(runtime);
     demo::register_scenes(runtime);
     shooter::register_scenes(runtime);
+    quillet::register_scenes(runtime);
 }
 
 }  // namespace scenes

@@ -32,7 +32,7 @@ std::unique_ptr<PlayWatcher> make_watcher(const GameEntry& game);
 void set_autopilot(engine::Runtime& runtime, bool on);
 
 // Registers every scene of every game with the runtime's scene manager, and gives the launch the
-// demo ad network on the frame clock.
+// demo ad network and the demo online backend on the frame clock.
 void register_all(engine::Runtime& runtime);
 
 }  // namespace scenes
