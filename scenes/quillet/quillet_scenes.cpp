@@ -415,12 +415,14 @@ void health_bar(Runtime& rt) {
 }
 
 void build_farm(Runtime& rt) {
+    // The wallets save as they go and only while the game manager allows it; made first, they
+    // also go first when the launch ends, while the game manager is still there to ask.
+    wallets(rt);
     auto& game = rt.create_object("GameManager").add<GameManager>();
     game.gameType = GameType::Velmora_Quillet;
     game.allow_save = true;
     field(rt);
     damage_styles(rt);
-    wallets(rt);
     Time_Manager& clock = online(rt);
     loading_overlay(rt);
     daily_panel<Daily_Reward_Type_1>(rt, "Daily_Reward", clock, 20, 0);

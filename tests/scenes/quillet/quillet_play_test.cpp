@@ -78,6 +78,7 @@ engine::Object* placed_hero(engine::Runtime& rt) {
 TEST(QuilletPlay, AutopilotFarmsEvolvesUnlocksEveryHeroAndTheNextLaunchKeepsIt) {
     fixtures::TempSaveDir dir;
     int32_t gems = 0;
+    int32_t coins = 0;
     int32_t claimed = 0;
     {
         engine::Runtime rt(settings(dir));
@@ -114,8 +115,8 @@ TEST(QuilletPlay, AutopilotFarmsEvolvesUnlocksEveryHeroAndTheNextLaunchKeepsIt) 
         EXPECT_EQ(store.load("_evolution_level", int32_t{0}), 3);
         EXPECT_EQ(store.load("SelectedCharacterIndex", int32_t{-1}), 2);
         claimed = claims(daily);
-        // The player closes the game; the gem wallet keeps its balance at the quit.
-        rt.app().quit();
+        coins = rt.find_first<CoinManager>()->coin();
+        // The launch just ends, as the runner's does: the wallets still keep their balances.
     }
 
     engine::Runtime next(settings(dir));
@@ -134,6 +135,7 @@ TEST(QuilletPlay, AutopilotFarmsEvolvesUnlocksEveryHeroAndTheNextLaunchKeepsIt) 
     ASSERT_NE(placed_hero(next), nullptr);
     EXPECT_EQ(placed_hero(next)->name(), "Samurai") << "the saved hero takes the field again";
     EXPECT_EQ(next.find_first<GemManager>()->gems, gems);
+    EXPECT_EQ(next.find_first<CoinManager>()->coin(), coins);
     EXPECT_EQ(claims(*next.find_first<DailyRewardPanel>()), claimed);
 }
 
