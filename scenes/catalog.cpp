@@ -3,9 +3,12 @@
 #include "engine/core/runtime.h"
 #include "scenes/demo/demo_scene.h"
 #include "scenes/demo_ad_network.h"
+#include "scenes/demo_online_backend.h"
 #include "scenes/dustrel/dustrel_scenes.h"
 #include "scenes/dustrel/dustrel_watcher.h"
 #include "scenes/play_watcher.h"
+#include "scenes/quillet/quillet_scenes.h"
+#include "scenes/quillet/quillet_watcher.h"
 #include "scenes/shooter/shooter_scenes.h"
 #include "scenes/shooter/shooter_watcher.h"
 
@@ -37,6 +40,14 @@ const std::vector<GameEntry>& games() {
          &dustrel::register_scenes,
          &dustrel::set_autopilot,
          &watch<dustrel::DustrelWatcher>},
+        {"Velmora_Quillet",
+         "Farm",
+         "the hero-fight farm: heroes brawl farm monsters for coins, farm upgrades and evolutions, revives "
+         "and daily rewards",
+         {"Farm"},
+         &quillet::register_scenes,
+         &quillet::set_autopilot,
+         &watch<quillet::QuilletWatcher>},
         {"Demo",
          "Demo",
          "a small scene that exercises the engine core and the object pool",
@@ -62,6 +73,7 @@ std::unique_ptr<PlayWatcher> make_watcher(const GameEntry& game) {
 
 void register_game(engine::Runtime& runtime, const GameEntry& game, bool autopilot) {
     install_demo_ad_network(runtime);
+    install_demo_online_backend(runtime);
     if (game.register_scenes) game.register_scenes(runtime);
     if (game.set_autopilot) game.set_autopilot(runtime, autopilot);
 }

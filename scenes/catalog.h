@@ -34,8 +34,8 @@ const GameEntry& default_game();
 // The runner's view of a game in play; nothing for a game that has none.
 std::unique_ptr<PlayWatcher> make_watcher(const GameEntry& game);
 
-// Gives a launch one game: the demo ad network on the frame clock, the game's scenes, and its
-// autopilot switched as asked.
+// Gives a launch one game: the demo ad network and the demo online backend on the frame clock,
+// the game's scenes, and its autopilot switched as asked.
 void register_game(engine::Runtime& runtime, const GameEntry& game, bool autopilot = true);
 // The same by name; false (and nothing registered) for a name that is no game.
 bool register_game(engine::Runtime& runtime, const std::string& name, bool autopilot = true);

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "engine/core/prefab.h"
+#include "engine/core/ref.h"
+#include "engine/core/script.h"
+
+namespace engine {
+class Button;
+class Runtime;
+}  // namespace engine
+
+namespace scenes::quillet {
+
+// The one scene of the hero-fight and monster-farming game.
+inline constexpr const char* kFarmScene = "Farm";
+
+// One hero of the carousel: a brawler of the player's side with its revive countdown.
+engine::Prefab hero_prefab(const std::string& name, float health, int32_t damage);
+// One farm monster kind, pooled under its tag: a brawler of the other side that pays profit
+// when it has fallen.
+engine::Prefab monster_prefab(const std::string& tag, float health, int32_t damage, int32_t profit);
+
+// The scene's own start-up, after every manager has had its start: the farm upgrades, then the
+// spawner that follows them, then the carousel, whose saved hero is placed again; then the spawn
+// loop. It also holds the fight button, and gives a free hero upgrade point for every evolution.
+class FarmStart : public engine::Script {
+public:
+    engine::Ref<engine::Button> fight_button;
+
+    void start() override;
+};
+
+// "Farm". With the autopilot, the scene also gets the demo player that presses the buttons.
+void register_scenes(engine::Runtime& runtime);
+
+// The runner's switch for the autopilot, read when a scene is built.
+void set_autopilot(engine::Runtime& runtime, bool on);
+
+}  // namespace scenes::quillet
