@@ -3,6 +3,8 @@
 #include "engine/core/runtime.h"
 #include "scenes/demo/demo_scene.h"
 #include "scenes/demo_ad_network.h"
+#include "scenes/fpgame/fp_scenes.h"
+#include "scenes/fpgame/fp_watcher.h"
 #include "scenes/play_watcher.h"
 #include "scenes/shooter/shooter_scenes.h"
 #include "scenes/shooter/shooter_watcher.h"
@@ -15,6 +17,11 @@ const std::vector<GameEntry>& games() {
          "Main_Menu",
          "the first-person shooter: five arena levels of melee creeps, coins, experience and skill points",
          {"Main_Menu", "Level_1", "Level_2", "Level_3", "Level_4", "Level_5"}},
+        {"Useless",
+         "FP_Arena_1",
+         "the first-person melee game: three arenas of chasers in hazmat suits, fought with the knife and "
+         "the block",
+         {"FP_Arena_1", "FP_Arena_2", "FP_Arena_3"}},
         {"Demo", "Demo", "a small scene that exercises the engine core and the object pool", {"Demo"}},
     };
     return list;
@@ -30,15 +37,20 @@ const GameEntry& default_game() { return games().front(); }
 
 std::unique_ptr<PlayWatcher> make_watcher(const GameEntry& game) {
     if (game.name == "Prendak_3D_Shooting_Gun") return std::make_unique<shooter::ShooterWatcher>();
+    if (game.name == "Useless") return std::make_unique<fpgame::FpWatcher>();
     return nullptr;
 }
 
-void set_autopilot(engine::Runtime& runtime, bool on) { shooter::set_autopilot(runtime, on); }
+void set_autopilot(engine::Runtime& runtime, bool on) {
+    shooter::set_autopilot(runtime, on);
+    fpgame::set_autopilot(runtime, on);
+}
 
 void register_all(engine::Runtime& runtime) {
     install_demo_ad_network(runtime);
     demo::register_scenes(runtime);
     shooter::register_scenes(runtime);
+    fpgame::register_scenes(runtime);
 }
 
 }  // namespace scenes
