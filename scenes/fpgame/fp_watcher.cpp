@@ -8,6 +8,7 @@
 #include "game/combat/ai/ai_health.h"
 #include "game/combat/ai/custom_melee_ai_1.h"
 #include "game/combat/ai/custom_melee_ai_2.h"
+#include "game/player/combat_input/block_manager.h"
 #include "game/player/controller/health_manager.h"
 #include "scenes/fpgame/fp_round.h"
 
@@ -55,6 +56,9 @@ void FpWatcher::frame(engine::Runtime& runtime) {
     if (!round || !hero) return;
 
     const bool hurt = hero->health < player_health_;
+    const Block_Manager* block = runtime.find_first<Block_Manager>();
+    // Blows on a dead player land on nothing; only a raised block stops a live one.
+    const bool guarded = block && block->blocking && !hero->isDead;
     if (hurt) hits_taken_ = saturating_add(hits_taken_, 1);
     player_health_ = hero->health;
     if (hero->isDead && !player_dead_) deaths_ = saturating_add(deaths_, 1);
@@ -69,7 +73,7 @@ void FpWatcher::frame(engine::Runtime& runtime) {
         }
         const std::size_t struck = struck_count(*chaser);
         // A blow that reached the player and took nothing off was blocked.
-        if (struck > struck_[i] && !hurt) blocks_ = saturating_add(blocks_, 1);
+        if (struck > struck_[i] && guarded && !hurt) blocks_ = saturating_add(blocks_, 1);
         struck_[i] = struck;
     }
     current_down_ = round->fallen();

@@ -140,6 +140,7 @@ TEST(FpPlay, WithoutTheAutopilotTheChasersWearTheStillPlayerDown) {
     EXPECT_LE(game.rt.find_first<Health_UI_Bar_2D_Space_Manager>()->currentHealth, 0)
         << "the HUD bar did not follow the blows";
     expect_death_screen_then_retry(game, true);
+    EXPECT_EQ(game.watcher.blocks(), 0) << "blows on the dead player counted as blocked";
 }
 
 // What one launch logs in its first arena, with the progress lines the runner would print.
