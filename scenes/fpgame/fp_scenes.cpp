@@ -43,6 +43,7 @@
 #include "game/player/combat_input/block_event_controller.h"
 #include "game/player/combat_input/block_manager.h"
 #include "game/player/combat_input/combo_system.h"
+#include "game/player/controller/animation_event.h"
 #include "game/player/controller/body_animator.h"
 #include "game/player/controller/first_person_controller_manager.h"
 #include "game/player/controller/footsteps_controller.h"
@@ -143,7 +144,8 @@ std::shared_ptr<AnimatorController> hands_controller() {
     return c;
 }
 
-// The first-person body: every parameter its animator writes, one looping locomotion state.
+// The first-person body: every parameter its animator writes; standing and walking, each foot
+// down of the walk raising the footstep event.
 std::shared_ptr<AnimatorController> body_controller() {
     auto c = std::make_shared<AnimatorController>("Body");
     for (const char* name : {"Idle", "Crouch", "ClimbLadder", "TurningRight", "TurningLeft", "Jump", "Run",
@@ -151,7 +153,13 @@ std::shared_ptr<AnimatorController> body_controller() {
         c->add_bool(name);
     for (const char* name : {"Movement", "ClimbSpeed", "AnimationSpeed", "X", "Y", "SPEED", "Footstep"})
         c->add_float(name);
-    c->add_state("Locomotion", AnimationClip("Locomotion", 1.0f, true));
+    c->add_state("Stand", AnimationClip("Stand", 1.0f, true));
+    AnimationClip walk("Walk", 0.8f, true);
+    walk.add_event(0.1f, "SendEvent", std::string("Footstep"))
+        .add_event(0.6f, "SendEvent", std::string("Footstep"));
+    c->add_state("Walk", walk);
+    c->add_transition("Stand", "Walk").when_not("Idle");
+    c->add_transition("Walk", "Stand").when("Idle");
     return c;
 }
 
@@ -222,6 +230,7 @@ PlayerParts player(Runtime& rt) {
     footsteps.footstepsAudio = &steps_audio;
     footsteps.footstepsMask = kFloorMask;
     footsteps.allowDefaultFootsteps = true;
+    footsteps.eventBasedFootsteps = true;
     footsteps.defaultFootsteps = {make_audio_clip("Step_1", 0.3f), make_audio_clip("Step_2", 0.3f)};
 
     auto& controller = body.add<PlayerController>();
@@ -286,6 +295,11 @@ PlayerParts player(Runtime& rt) {
     model_root.transform().set_local_position(Vec3{0.0f, -1.0f, 0.0f});
     Object& model = rt.create_object("Model", &model_root);
     model.add<Animator>(body_controller());
+    Ref<Brask::Player::FootstepsController> steps = &footsteps;
+    model.add<Brask::Systems::AnimationEvent>().AnimationEvents = {
+        Brask::Systems::AnimationEvent::AnimEvents{"Footstep", {[steps] {
+                                                       if (steps) steps->PlayFootstep();
+                                                   }}}};
     Object& spine1 = rt.create_object("Spine1", &model);
     Object& spine2 = rt.create_object("Spine2", &spine1);
     auto& body_animation = model_root.add<Brask::Player::BodyAnimator>();

@@ -12,6 +12,7 @@
 #include "engine/core/object.h"
 #include "engine/core/ref.h"
 #include "engine/core/runtime.h"
+#include "engine/media/audio_source.h"
 #include "engine/store/save_store.h"
 #include "engine/store/store_service.h"
 #include "engine/ui/button.h"
@@ -73,7 +74,13 @@ TEST(FpPlay, AutopilotClearsTwoArenasWithKnifeAndBlockAndTheNextLaunchKnowsThem)
         engine::LogCapture capture;
         Launch game(dir);
         ASSERT_TRUE(game.rt.scenes().load("FP_Arena_1"));
-        ASSERT_TRUE(game.play_until(90.0, [&] { return game.rt.scenes().active_name() == "FP_Arena_3"; }))
+        bool stepped = false;
+        ASSERT_TRUE(game.play_until(90.0,
+                                    [&] {
+                                        const auto* steps = game.player().get<engine::AudioSource>();
+                                        stepped = stepped || (steps && steps->is_playing());
+                                        return game.rt.scenes().active_name() == "FP_Arena_3";
+                                    }))
             << "stuck in " << game.rt.scenes().active_name() << " after " << game.watcher.arenas_cleared();
         EXPECT_EQ(game.watcher.arenas_cleared(), 2);
         // Three chasers in the first arena and four in the second, 100 health each against 30 a cut.
@@ -81,6 +88,7 @@ TEST(FpPlay, AutopilotClearsTwoArenasWithKnifeAndBlockAndTheNextLaunchKnowsThem)
         EXPECT_EQ(game.watcher.hits_dealt(), 28);
         EXPECT_GT(game.watcher.blocks(), 0) << "the block never stopped a blow";
         EXPECT_EQ(game.watcher.deaths(), 0);
+        EXPECT_TRUE(stepped) << "the walk up to the chasers made no footstep";
         EXPECT_TRUE(logged(capture, "恭喜！关卡 FP_Arena_1 第一次通关。"));
         EXPECT_TRUE(logged(capture, "Knife hits Hazmat_Chaser_2 for 30"));
         EXPECT_TRUE(capture.texts(engine::LogLevel::Warning).empty());
