@@ -74,6 +74,9 @@ constexpr float kChaseDistance = 60.0f;
 // The first-person player's health: a full bar from the start.
 constexpr int32_t kPlayerHealth = 200;
 
+// Seconds a blood splash stays on a cut chaser.
+constexpr double kBloodTime = 1.0;
+
 struct AutopilotSwitch {
     bool on = true;
 };
@@ -132,7 +135,8 @@ std::shared_ptr<AnimatorController> hands_controller() {
         swing.add_event(0.05f, "Reset_damagedignore_list")
             .add_event(0.3f, "EnableTrigger")
             .add_event(0.6f, "DisableTrigger")
-            .add_event(0.65f, "combo_detect");
+            .add_event(0.65f, "combo_detect")
+            .add_event(0.95f, "reset_attack");
         c->add_state(name, swing);
     }
     c->add_state("BLOCK_ON", AnimationClip("Block", 0.3f));
@@ -284,7 +288,8 @@ PlayerParts player(Runtime& rt) {
     knife.enemyLayer = kChaserMask;
     knife.audioSource = &knife_audio;
     knife.knife_hit_clip = make_audio_clip("Knife_Hit", 0.3f);
-    knife.bloodVFXPrefab = {"Blood", [](Object& root) { root.add<AudioSource>(); }};
+    // A splash that dries up after a moment rather than piling up on the chaser.
+    knife.bloodVFXPrefab = {"Blood", [](Object& root) { root.runtime().destroy(root, kBloodTime); }};
     auto& combo = hands.add<ComboSystem>();
     combo.knife_Trigger_FPS = &knife;
     parts.combo = &combo;

@@ -17,8 +17,11 @@
 #include "engine/store/store_service.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas_group.h"
+#include "engine/ui/image.h"
 #include "game/core/ui/health_ui_bar_2d_space_manager.h"
+#include "game/player/camera/camera_shaker.h"
 #include "game/player/controller/health_manager.h"
+#include "game/player/feedback/get_hurt_screen.h"
 #include "game/player/feedback/show_dead_ui.h"
 #include "scenes/catalog.h"
 #include "scenes/fpgame/fp_round.h"
@@ -140,7 +143,19 @@ TEST(FpPlay, WithoutTheAutopilotTheChasersWearTheStillPlayerDown) {
     fixtures::TempSaveDir dir;
     Launch game(dir, false);
     ASSERT_TRUE(game.rt.scenes().load("FP_Arena_1"));
-    ASSERT_TRUE(game.play_until(60.0, [&] { return game.player().isDead; }));
+    game.rt.step(kFrame);
+    const engine::Image* overlay = game.rt.find_first<Get_Hurt_Screen>()->screen_get_hurt_image.get();
+    const Brask::Player::CameraShaker* shaker = game.rt.find_first<Brask::Player::CameraShaker>();
+    float flash = 0.0f;
+    bool shook = false;
+    ASSERT_TRUE(game.play_until(60.0, [&] {
+        flash = std::max(flash, overlay->alpha());
+        shook = shook || shaker->IsShaking();
+        return game.player().isDead;
+    }));
+    // The first blow on a full bar flashes at 0.15; the flash grows as the health falls.
+    EXPECT_GT(flash, 0.5f);
+    EXPECT_TRUE(shook);
     // 200 health against blows of 30 and 25, none blocked.
     EXPECT_GE(game.watcher.hits_taken(), 7);
     EXPECT_EQ(game.watcher.blocks(), 0);
