@@ -6,6 +6,8 @@
 #include "scenes/demo_online_backend.h"
 #include "scenes/dustrel/dustrel_scenes.h"
 #include "scenes/dustrel/dustrel_watcher.h"
+#include "scenes/fpgame/fp_scenes.h"
+#include "scenes/fpgame/fp_watcher.h"
 #include "scenes/play_watcher.h"
 #include "scenes/quillet/quillet_scenes.h"
 #include "scenes/quillet/quillet_watcher.h"
@@ -48,6 +50,14 @@ const std::vector<GameEntry>& games() {
          &quillet::register_scenes,
          &quillet::set_autopilot,
          &watch<quillet::QuilletWatcher>},
+        {"Useless",
+         "FP_Arena_1",
+         "the first-person melee game: three arenas of chasers in hazmat suits, fought with the knife and "
+         "the block",
+         {"FP_Arena_1", "FP_Arena_2", "FP_Arena_3"},
+         &fpgame::register_scenes,
+         &fpgame::set_autopilot,
+         &watch<fpgame::FpWatcher>},
         {"Demo",
          "Demo",
          "a small scene that exercises the engine core and the object pool",
