@@ -91,6 +91,8 @@ int play(const PlayOptions& options) {
             next_progress += kProgressEvery;
         }
     }
+    // The run ends as an application does: every script hears of the quit and saves what it keeps.
+    if (!runtime.app().quit_requested()) runtime.app().quit();
     const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wall_start).count();
     std::cout << fmt::format(
         "[summary] game '{}', scene '{}': {} frames, {:.2f}s game time, {:.2f}s simulated real time; {} "
