@@ -15,12 +15,14 @@
 #include "engine/ui/button.h"
 #include "engine/ui/rect_transform.h"
 #include "game/combat/ai/ai_health.h"
+#include "game/combat/ai/info_tag.h"
 #include "game/combat/spawn/character_instantiator.h"
 #include "game/combat/spawn/mode_manager.h"
 #include "game/combat/spawn/monster_spawner.h"
 #include "game/combat/spawn/ui_controll_hf.h"
 #include "game/core/flow/level_manager_single_scene_type.h"
 #include "game/core/flow/loading_and_disappear.h"
+#include "game/core/ui/pvp_2d_health_bar.h"
 #include "game/progression/wallet/coin_manager.h"
 #include "scenes/catalog.h"
 #include "scenes/harvoc/farm_yield.h"
@@ -177,6 +179,13 @@ TEST(HarvocPlay, ALostFightShowsOnlyTheFailedWindowAndContinueSetsUpTheSameLevel
     EXPECT_FALSE(ring.hero().isDead);
     EXPECT_EQ(ring.hero().currentHealth, ring.hero().maxHealth);
     EXPECT_EQ(ring.rival().currentHealth, 60.0f);
+    // The fight bars follow the new pair, not the fallen one.
+    for (PVP_2D_Health_Bar* bar : ring.rt.find_all<PVP_2D_Health_Bar>()) {
+        const bool player = bar->roletype == Info_TAG::role::Player;
+        SCOPED_TRACE(player ? "player bar" : "enemy bar");
+        EXPECT_EQ(bar->aI_Health.get(), player ? &ring.hero() : &ring.rival());
+        EXPECT_EQ(bar->currentHealth, player ? ring.hero().maxHealth : 60.0f);
+    }
     EXPECT_TRUE(ring.fight_button().click());
 }
 
