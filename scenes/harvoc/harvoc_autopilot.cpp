@@ -15,7 +15,6 @@
 #include "game/progression/heroes/upgrade_and_envolution_manager.h"
 #include "game/progression/wallet/coin_manager.h"
 #include "scenes/harvoc/fight_stage.h"
-#include "scenes/harvoc/harvoc_scenes.h"
 
 namespace scenes::harvoc {
 
@@ -94,14 +93,18 @@ void HarvocAutopilot::farming() {
 void HarvocAutopilot::shop() {
     auto& carousel = HeroSelectionManager::Instance();
     const int32_t coins = CoinManager::Instance().coin();
-    const bool strong_owned = carousel.unlockedCharacters.contains(carousel.monsters[kStrongHero].name) &&
-                              carousel.unlockedCharacters.at(carousel.monsters[kStrongHero].name);
-    if (!strong_owned && coins >= kTitanPrice) {
-        if (carousel.selectedIndex != static_cast<int32_t>(kStrongHero))
-            press_after_reading(carousel.nextButton.get());
-        else
-            press_after_reading(carousel.coin_purchaseButton.get());
-        return;
+    if (carousel.monsters.size() > kStrongHero) {
+        const auto& strong = carousel.monsters[kStrongHero];
+        const bool owned =
+            carousel.unlockedCharacters.contains(strong.name) && carousel.unlockedCharacters.at(strong.name);
+        // The price as the carousel shows it.
+        if (!owned && strong.coin_price >= 0 && coins >= strong.coin_price) {
+            if (carousel.selectedIndex != static_cast<int32_t>(kStrongHero))
+                press_after_reading(carousel.nextButton.get());
+            else
+                press_after_reading(carousel.coin_purchaseButton.get());
+            return;
+        }
     }
     // A couple of extra monsters speed the farm up; the rest is saved for the hero.
     auto& farm = Upgrade_And_Envolution_Manager::Instance();

@@ -23,6 +23,7 @@
 #include "game/core/flow/level_manager_single_scene_type.h"
 #include "game/core/flow/loading_and_disappear.h"
 #include "game/core/ui/pvp_2d_health_bar.h"
+#include "game/progression/heroes/upgrade_and_envolution_manager.h"
 #include "game/progression/wallet/coin_manager.h"
 #include "scenes/catalog.h"
 #include "scenes/harvoc/farm_yield.h"
@@ -122,6 +123,44 @@ TEST(HarvocPlay, AutopilotFarmsPassesALevelAndTheNextLaunchStartsAtTheNextOne) {
     ASSERT_TRUE(play_until(next, watcher, 3.0,
                            [&] { return next.find_first<scenes::harvoc::FightStage>()->rival(); }));
     EXPECT_EQ(next.find_first<scenes::harvoc::FightStage>()->rival()->get<AI_Health>()->maxHealth, 90.0f);
+}
+
+TEST(HarvocPlay, WithCoinsSavedTheAutopilotBuysTheStrongerHeroThenMoreMonstersAndBothAreKept) {
+    fixtures::TempSaveDir dir;
+    {
+        engine::Runtime seed(settings(dir));
+        engine::save_store(seed).save("coins", int32_t{300});
+    }
+    {
+        engine::Runtime rt(settings(dir));
+        scenes::register_all(rt);
+        HarvocWatcher watcher;
+        ASSERT_TRUE(rt.scenes().load(scenes::harvoc::kFightScene));
+        rt.step(kFrame);
+        auto* farm = rt.find_first<Upgrade_And_Envolution_Manager>();
+        ASSERT_TRUE(play_until(rt, watcher, 15.0, [&] { return farm->upgrade_stats_level == 3; }))
+            << "the farm got no more monsters";
+        const engine::Object* hero = rt.find_first<CharacterInstantiator>()->playerObject.get();
+        ASSERT_NE(hero, nullptr);
+        EXPECT_EQ(hero->get<AI_Health>()->maxHealth, 170.0f) << "the bought hero fights";
+        // The hero first (200), then two monsters (40 and 48), then what the farm paid since.
+        const int32_t farmed = rt.class_state<scenes::harvoc::FarmTally>().coins;
+        EXPECT_EQ(rt.find_first<CoinManager>()->coin(), 300 - 200 - 40 - 48 + farmed);
+        EXPECT_EQ(rt.find_first<MonsterSpawner>()->maxSpawnCount, 3);
+        engine::SaveStore& store = engine::save_store(rt);
+        EXPECT_EQ(store.load("SelectedCharacterIndex", int32_t{-1}), 1);
+        EXPECT_EQ(store.load("_upgrade_level", int32_t{0}), 3);
+    }
+
+    engine::Runtime next(settings(dir));
+    scenes::register_all(next);
+    scenes::set_autopilot(next, false);
+    ASSERT_TRUE(next.scenes().load(scenes::harvoc::kFightScene));
+    next.step(kFrame);
+    const engine::Object* hero = next.find_first<CharacterInstantiator>()->playerObject.get();
+    ASSERT_NE(hero, nullptr) << "the chosen hero stands on the field from the start";
+    EXPECT_EQ(hero->get<AI_Health>()->maxHealth, 170.0f);
+    EXPECT_EQ(next.find_first<MonsterSpawner>()->maxSpawnCount, 3);
 }
 
 // A challenge set up by hand, as a player would: the mode button, then the fight button.
