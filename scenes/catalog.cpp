@@ -8,6 +8,8 @@
 #include "scenes/dustrel/dustrel_watcher.h"
 #include "scenes/fpgame/fp_scenes.h"
 #include "scenes/fpgame/fp_watcher.h"
+#include "scenes/harvoc/harvoc_scenes.h"
+#include "scenes/harvoc/harvoc_watcher.h"
 #include "scenes/play_watcher.h"
 #include "scenes/quillet/quillet_scenes.h"
 #include "scenes/quillet/quillet_watcher.h"
@@ -50,6 +52,13 @@ const std::vector<GameEntry>& games() {
          &quillet::register_scenes,
          &quillet::set_autopilot,
          &watch<quillet::QuilletWatcher>},
+        {"Harvoc_Fight",
+         scenes::harvoc::kFightScene,
+         "the monster fight: farm monsters for coins, buy monsters and heroes, beat a rival per level",
+         {scenes::harvoc::kFightScene},
+         &harvoc::register_scenes,
+         &harvoc::set_autopilot,
+         &watch<harvoc::HarvocWatcher>},
         {"Useless",
          "FP_Arena_1",
          "the first-person melee game: three arenas of chasers in hazmat suits, fought with the knife and "

@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "engine/anim/animator.h"
+#include "engine/anim/animator_controller.h"
 #include "engine/core/errors.h"
 #include "engine/core/log.h"
 #include "engine/core/runtime.h"
@@ -38,7 +40,27 @@ RectTransform& sliding_panel(Runtime& rt, const std::string& name) {
 // Whether the panel has slid away (true) or stands where it started (false).
 bool slid(const Ref<RectTransform>& panel) { return panel->anchored_position().y < -kSlide / 2.0f; }
 
-// The fight scene's panels and mode switch on top of the spawner scene.
+// The mode-switch cover: "SHOW" brings it in over 0.5 s and reports it full at the clip's end,
+// "BACK" takes it away.
+Loading_And_Disappear& mode_cover(Runtime& rt) {
+    auto controller = std::make_shared<AnimatorController>("ModeCover");
+    controller->add_trigger("SHOW");
+    controller->add_trigger("BACK");
+    controller->add_state("Idle");
+    AnimationClip in("CoverIn", 0.5f);
+    in.add_event(1.0f, "on_loading_cover");
+    controller->add_state("CoverIn", in);
+    controller->add_state("CoverOut", AnimationClip("CoverOut", 0.5f));
+    controller->add_transition("Idle", "CoverIn").when("SHOW");
+    controller->add_transition("CoverIn", "CoverOut").when("BACK");
+    controller->add_transition("CoverOut", "Idle").exit_at(1.0f);
+    Object& o = rt.create_object("ModeCover");
+    auto& cover = o.add<Loading_And_Disappear>();
+    cover.animator = &o.add<Animator>(controller);
+    return cover;
+}
+
+// The fight scene's panels, mode switch and its cover on top of the spawner scene.
 struct ModeScene {
     ModeScene(Runtime& rt, GameType type, Mode mode) : s(rt, type) {
         panels = &rt.create_object("Panels").add<UI_Controll_HF>();
@@ -52,12 +74,14 @@ struct ModeScene {
         modes->switch_traning_mode_button = &rt.create_object("TrainingButton").add<Button>();
         modes->switch_challenge_mode_ui = &rt.create_object("ChallengePanel").add<RectTransform>();
         modes->switch_traning_mode_ui = &rt.create_object("TrainingPanel").add<RectTransform>();
+        cover = &mode_cover(rt);
     }
     bool shown(const Ref<Button>& b) const { return b->object().active_self(); }
 
     FightScene s;
     UI_Controll_HF* panels = nullptr;
     Mode_Manager* modes = nullptr;
+    Loading_And_Disappear* cover = nullptr;
 };
 
 }  // namespace
@@ -123,7 +147,7 @@ TEST(FightPanels, APanelWithoutItsSliderIsANullReference) {
 TEST(ModeSwitch, TheModeChangesAtOnceAndTheSwapWaitsForTheFullCover) {
     Runtime rt;
     ModeScene m(rt, GameType::Harvoc_Fight, Mode::Farming);
-    auto& cover = rt.create_object("Cover").add<Loading_And_Disappear>();
+    Loading_And_Disappear& cover = *m.cover;
     m.s.spawner->SpawnMonster();
     LogCapture log;
     m.modes->switch_to_challenge_mode();
@@ -146,11 +170,30 @@ TEST(ModeSwitch, TheModeChangesAtOnceAndTheSwapWaitsForTheFullCover) {
     EXPECT_TRUE(cover.isCoroutineRunning);
 }
 
-TEST(ModeSwitch, WithoutTheCoverTheModeStillChangesAndTheMissingManagerIsReported) {
+TEST(ModeSwitch, ASwitchBringsTheCoverInAndSwapsTheFieldOnlyOnceItIsFull) {
     Runtime rt;
     ModeScene m(rt, GameType::Harvoc_Fight, Mode::Farming);
-    EXPECT_THROW(m.modes->switch_to_challenge_mode(), MissingReferenceError);
-    EXPECT_EQ(m.modes->currentMode, Mode::Challenge);
+    m.s.spawner->SpawnMonster();
+    rt.run_for(0.1);
+    m.modes->switch_to_challenge_mode();
+    EXPECT_TRUE(m.cover->isCoroutineRunning);
+    rt.run_for(0.3);
+    EXPECT_EQ(m.s.spawner->currentSpawnCount, 1) << "the field is swapped behind the cover, not before";
+    EXPECT_TRUE(m.shown(m.modes->switch_challenge_mode_button));
+    rt.run_for(0.4);
+    EXPECT_EQ(m.s.spawner->currentSpawnCount, 0);
+    EXPECT_FALSE(m.shown(m.modes->switch_challenge_mode_button));
+    EXPECT_TRUE(m.shown(m.modes->switch_traning_mode_button));
+    rt.run_for(1.0);
+    EXPECT_FALSE(m.cover->isCoroutineRunning);
+}
+
+TEST(ModeSwitch, WithoutTheCoverTheModeStillChangesAndTheMissingManagerIsReported) {
+    Runtime rt;
+    fixtures::FightScene s(rt, GameType::Harvoc_Fight);
+    auto& modes = rt.create_object("Modes").add<Mode_Manager>();
+    EXPECT_THROW(modes.switch_to_challenge_mode(), MissingReferenceError);
+    EXPECT_EQ(modes.currentMode, Mode::Challenge);
 }
 
 TEST(ModeSwitch, UnderTheCoverTheFieldIsClearedAndThePanelsSwapForTheNewMode) {
