@@ -3,7 +3,6 @@
 #include <utility>
 
 #include "engine/ads/simulated_ad_network.h"
-#include "engine/core/guard.h"
 
 namespace engine {
 
@@ -63,80 +62,42 @@ void SimulatedAd::force_unshowable(bool on) {
     forced_unshowable_ = on;
 }
 
-void SimulatedAd::on_paid(ValueHandler handler) {
-    std::lock_guard lock(mutex_);
-    on_paid_ = std::move(handler);
-}
+void SimulatedAd::on_paid(ValueHandler handler) { set_locked(mutex_, handlers_.paid, std::move(handler)); }
 
 void SimulatedAd::on_impression(Handler handler) {
-    std::lock_guard lock(mutex_);
-    on_impression_ = std::move(handler);
+    set_locked(mutex_, handlers_.impression, std::move(handler));
 }
 
-void SimulatedAd::on_clicked(Handler handler) {
-    std::lock_guard lock(mutex_);
-    on_clicked_ = std::move(handler);
-}
+void SimulatedAd::on_clicked(Handler handler) { set_locked(mutex_, handlers_.clicked, std::move(handler)); }
 
-void SimulatedAd::on_opened(Handler handler) {
-    std::lock_guard lock(mutex_);
-    on_opened_ = std::move(handler);
-}
+void SimulatedAd::on_opened(Handler handler) { set_locked(mutex_, handlers_.opened, std::move(handler)); }
 
-void SimulatedAd::on_closed(Handler handler) {
-    std::lock_guard lock(mutex_);
-    on_closed_ = std::move(handler);
-}
+void SimulatedAd::on_closed(Handler handler) { set_locked(mutex_, handlers_.closed, std::move(handler)); }
 
 void SimulatedAd::on_failed_to_open(ErrorHandler handler) {
-    std::lock_guard lock(mutex_);
-    on_failed_to_open_ = std::move(handler);
+    set_locked(mutex_, on_failed_to_open_, std::move(handler));
 }
 
 void SimulatedAd::fire(const AdStep& step, bool late) {
-    // Handlers are copied out so that one may replace itself, destroy the ad or call the
-    // service without deadlocking.
-    Handler plain;
-    ValueHandler paid;
-    ErrorHandler failed;
-    RewardHandler reward;
+    PickedAdHandlers picked;
     {
         std::lock_guard lock(mutex_);
         if (destroyed_ && !late) return;
-        switch (step.kind) {
-            case AdStep::Kind::Opened:
-                plain = on_opened_;
-                break;
-            case AdStep::Kind::Impression:
-                plain = on_impression_;
-                break;
-            case AdStep::Kind::Clicked:
-                plain = on_clicked_;
-                break;
-            case AdStep::Kind::Closed:
-                plain = on_closed_;
-                break;
-            case AdStep::Kind::Paid:
-                paid = on_paid_;
-                break;
-            case AdStep::Kind::FailedToOpen:
-                failed = on_failed_to_open_;
-                break;
-            case AdStep::Kind::Reward:
-                reward = on_reward_;
-                break;
-            case AdStep::Kind::Loaded:
-            case AdStep::Kind::LoadFailed:
-                return;
+        if (!picked.pick_shared(step.kind, handlers_)) {
+            switch (step.kind) {
+                case AdStep::Kind::FailedToOpen:
+                    picked.failed = on_failed_to_open_;
+                    break;
+                case AdStep::Kind::Reward:
+                    picked.reward = on_reward_;
+                    break;
+                default:
+                    return;
+            }
         }
     }
     if (auto network = network_.lock()) network->note_callback(to_string(step.kind), format_, unit_id_, id_);
-    guarded([&] {
-        if (plain) plain();
-        if (paid) paid(step.value);
-        if (failed) failed(step.error);
-        if (reward) reward(step.reward);
-    });
+    picked.run(step);
 }
 
 }  // namespace engine

@@ -4,6 +4,7 @@
 #include <mutex>
 #include <string>
 
+#include "engine/ads/ad_event_handlers.h"
 #include "engine/ads/ad_script.h"
 #include "engine/ads/ad_sim_types.h"
 #include "engine/ads/full_screen_ad.h"
@@ -57,11 +58,7 @@ private:
     bool destroyed_ = false;
     bool showable_ = true;
     bool forced_unshowable_ = false;
-    ValueHandler on_paid_;
-    Handler on_impression_;
-    Handler on_clicked_;
-    Handler on_opened_;
-    Handler on_closed_;
+    AdEventHandlers handlers_;
     ErrorHandler on_failed_to_open_;
     RewardHandler on_reward_;
 };

@@ -3,7 +3,6 @@
 #include <utility>
 
 #include "engine/ads/simulated_ad_network.h"
-#include "engine/core/guard.h"
 
 namespace engine {
 
@@ -49,83 +48,54 @@ bool SimulatedBannerView::destroyed() const {
     return destroyed_;
 }
 
-void SimulatedBannerView::on_loaded(Handler handler) {
-    std::lock_guard lock(mutex_);
-    on_loaded_ = std::move(handler);
-}
+void SimulatedBannerView::on_loaded(Handler handler) { set_locked(mutex_, on_loaded_, std::move(handler)); }
 
 void SimulatedBannerView::on_load_failed(ErrorHandler handler) {
-    std::lock_guard lock(mutex_);
-    on_load_failed_ = std::move(handler);
+    set_locked(mutex_, on_load_failed_, std::move(handler));
 }
 
 void SimulatedBannerView::on_paid(ValueHandler handler) {
-    std::lock_guard lock(mutex_);
-    on_paid_ = std::move(handler);
+    set_locked(mutex_, handlers_.paid, std::move(handler));
 }
 
 void SimulatedBannerView::on_impression(Handler handler) {
-    std::lock_guard lock(mutex_);
-    on_impression_ = std::move(handler);
+    set_locked(mutex_, handlers_.impression, std::move(handler));
 }
 
 void SimulatedBannerView::on_clicked(Handler handler) {
-    std::lock_guard lock(mutex_);
-    on_clicked_ = std::move(handler);
+    set_locked(mutex_, handlers_.clicked, std::move(handler));
 }
 
 void SimulatedBannerView::on_opened(Handler handler) {
-    std::lock_guard lock(mutex_);
-    on_opened_ = std::move(handler);
+    set_locked(mutex_, handlers_.opened, std::move(handler));
 }
 
 void SimulatedBannerView::on_closed(Handler handler) {
-    std::lock_guard lock(mutex_);
-    on_closed_ = std::move(handler);
+    set_locked(mutex_, handlers_.closed, std::move(handler));
 }
 
 void SimulatedBannerView::fire(const AdStep& step, bool late) {
-    Handler plain;
-    ValueHandler paid;
-    ErrorHandler failed;
+    PickedAdHandlers picked;
     {
         std::lock_guard lock(mutex_);
         if (destroyed_ && !late) return;
-        switch (step.kind) {
-            case AdStep::Kind::Loaded:
-                if (!destroyed_) loaded_ = true;
-                plain = on_loaded_;
-                break;
-            case AdStep::Kind::LoadFailed:
-                failed = on_load_failed_;
-                break;
-            case AdStep::Kind::Opened:
-                plain = on_opened_;
-                break;
-            case AdStep::Kind::Impression:
-                plain = on_impression_;
-                break;
-            case AdStep::Kind::Clicked:
-                plain = on_clicked_;
-                break;
-            case AdStep::Kind::Closed:
-                plain = on_closed_;
-                break;
-            case AdStep::Kind::Paid:
-                paid = on_paid_;
-                break;
-            case AdStep::Kind::Reward:
-            case AdStep::Kind::FailedToOpen:
-                return;
+        if (!picked.pick_shared(step.kind, handlers_)) {
+            switch (step.kind) {
+                case AdStep::Kind::Loaded:
+                    if (!destroyed_) loaded_ = true;
+                    picked.plain = on_loaded_;
+                    break;
+                case AdStep::Kind::LoadFailed:
+                    picked.failed = on_load_failed_;
+                    break;
+                default:
+                    return;
+            }
         }
     }
     if (auto network = network_.lock())
         network->note_callback(to_string(step.kind), AdFormat::Banner, unit_id_, id_);
-    guarded([&] {
-        if (plain) plain();
-        if (paid) paid(step.value);
-        if (failed) failed(step.error);
-    });
+    picked.run(step);
 }
 
 }  // namespace engine

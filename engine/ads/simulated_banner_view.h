@@ -4,6 +4,7 @@
 #include <mutex>
 #include <string>
 
+#include "engine/ads/ad_event_handlers.h"
 #include "engine/ads/ad_script.h"
 #include "engine/ads/ad_sim_types.h"
 #include "engine/ads/banner_view.h"
@@ -55,11 +56,7 @@ private:
     bool destroyed_ = false;
     Handler on_loaded_;
     ErrorHandler on_load_failed_;
-    ValueHandler on_paid_;
-    Handler on_impression_;
-    Handler on_clicked_;
-    Handler on_opened_;
-    Handler on_closed_;
+    AdEventHandlers handlers_;
 };
 
 }  // namespace engine

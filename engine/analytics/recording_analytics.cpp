@@ -22,6 +22,15 @@ double shortest_double(float value) {
     return out;
 }
 
+// An event of `kind` as the service stands; called under the service's lock.
+AnalyticsEvent event_now(AnalyticsEventKind kind, const std::string& user_id, bool initialized) {
+    AnalyticsEvent event;
+    event.kind = kind;
+    event.user_id = user_id;
+    event.initialized = initialized;
+    return event;
+}
+
 }  // namespace
 
 std::string_view to_string(AnalyticsEventKind kind) {
@@ -112,11 +121,9 @@ void RecordingAnalytics::set_custom_user_id(const std::string& id) {
     AnalyticsEvent event;
     {
         std::lock_guard lock(mutex_);
-        event.kind = AnalyticsEventKind::CustomUserId;
-        event.name = id;
-        event.initialized = initialized_;
         user_id_ = id;
-        event.user_id = user_id_;
+        event = event_now(AnalyticsEventKind::CustomUserId, user_id_, initialized_);
+        event.name = id;
     }
     record(std::move(event));
 }
@@ -127,9 +134,7 @@ void RecordingAnalytics::initialize() {
     std::optional<std::string> failure;
     {
         std::lock_guard lock(mutex_);
-        event.kind = AnalyticsEventKind::Initialize;
-        event.initialized = initialized_;
-        event.user_id = user_id_;
+        event = event_now(AnalyticsEventKind::Initialize, user_id_, initialized_);
         failure = init_failure_;
         if (failure)
             event.error = *failure;
@@ -145,11 +150,9 @@ void RecordingAnalytics::progression(ProgressionStatus status, const std::string
     AnalyticsEvent event;
     {
         std::lock_guard lock(mutex_);
-        event.kind = AnalyticsEventKind::Progression;
+        event = event_now(AnalyticsEventKind::Progression, user_id_, initialized_);
         event.status = status;
         event.name = name;
-        event.user_id = user_id_;
-        event.initialized = initialized_;
     }
     record(std::move(event));
 }
@@ -159,11 +162,9 @@ void RecordingAnalytics::design(const std::string& name, float value) {
     AnalyticsEvent event;
     {
         std::lock_guard lock(mutex_);
-        event.kind = AnalyticsEventKind::Design;
+        event = event_now(AnalyticsEventKind::Design, user_id_, initialized_);
         event.name = name;
         event.value = value;
-        event.user_id = user_id_;
-        event.initialized = initialized_;
     }
     record(std::move(event));
 }

@@ -6,83 +6,44 @@
 
 namespace engine {
 
-InputEvent InputEvent::key_down(Key key) {
-    InputEvent e;
-    e.kind = InputEventKind::KeyDown;
-    e.key = key;
-    return e;
-}
+InputEvent InputEvent::key_down(Key key) { return InputEvent{.kind = InputEventKind::KeyDown, .key = key}; }
 
-InputEvent InputEvent::key_up(Key key) {
-    InputEvent e;
-    e.kind = InputEventKind::KeyUp;
-    e.key = key;
-    return e;
-}
+InputEvent InputEvent::key_up(Key key) { return InputEvent{.kind = InputEventKind::KeyUp, .key = key}; }
 
 InputEvent InputEvent::button_down(MouseButton button) {
-    InputEvent e;
-    e.kind = InputEventKind::ButtonDown;
-    e.button = button;
-    return e;
+    return InputEvent{.kind = InputEventKind::ButtonDown, .button = button};
 }
 
 InputEvent InputEvent::button_up(MouseButton button) {
-    InputEvent e;
-    e.kind = InputEventKind::ButtonUp;
-    e.button = button;
-    return e;
+    return InputEvent{.kind = InputEventKind::ButtonUp, .button = button};
 }
 
 InputEvent InputEvent::mouse_to(Vec2 position) {
-    InputEvent e;
-    e.kind = InputEventKind::MouseTo;
-    e.value = position;
-    return e;
+    return InputEvent{.kind = InputEventKind::MouseTo, .value = position};
 }
 
 InputEvent InputEvent::mouse_by(Vec2 delta) {
-    InputEvent e;
-    e.kind = InputEventKind::MouseBy;
-    e.value = delta;
-    return e;
+    return InputEvent{.kind = InputEventKind::MouseBy, .value = delta};
 }
 
 InputEvent InputEvent::scroll(float notches) {
-    InputEvent e;
-    e.kind = InputEventKind::Scroll;
-    e.value = Vec2{0.0f, notches};
-    return e;
+    return InputEvent{.kind = InputEventKind::Scroll, .value = Vec2{0.0f, notches}};
 }
 
 InputEvent InputEvent::touch_begin(int finger, Vec2 position) {
-    InputEvent e;
-    e.kind = InputEventKind::TouchBegin;
-    e.finger = finger;
-    e.value = position;
-    return e;
+    return InputEvent{.kind = InputEventKind::TouchBegin, .finger = finger, .value = position};
 }
 
 InputEvent InputEvent::touch_move(int finger, Vec2 position) {
-    InputEvent e;
-    e.kind = InputEventKind::TouchMove;
-    e.finger = finger;
-    e.value = position;
-    return e;
+    return InputEvent{.kind = InputEventKind::TouchMove, .finger = finger, .value = position};
 }
 
 InputEvent InputEvent::touch_end(int finger) {
-    InputEvent e;
-    e.kind = InputEventKind::TouchEnd;
-    e.finger = finger;
-    return e;
+    return InputEvent{.kind = InputEventKind::TouchEnd, .finger = finger};
 }
 
 InputEvent InputEvent::touch_cancel(int finger) {
-    InputEvent e;
-    e.kind = InputEventKind::TouchCancel;
-    e.finger = finger;
-    return e;
+    return InputEvent{.kind = InputEventKind::TouchCancel, .finger = finger};
 }
 
 bool InputEvent::is_mouse() const {

@@ -10,9 +10,7 @@
 #include "engine/media/camera.h"
 #include "engine/media/particle_system.h"
 #include "engine/nav/nav_agent.h"
-#include "engine/nav/nav_surface.h"
 #include "engine/nav/nav_world.h"
-#include "engine/physics/box_collider.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/slider.h"
@@ -31,6 +29,7 @@
 #include "game/core/ui/health_bar_3d_space_manager.h"
 #include "game/core/util/destroy_after_time.h"
 #include "game/services/ads/pellix_interstitial_ads.h"
+#include "scenes/dustrel/brawler_rig.h"
 #include "scenes/dustrel/dustrel_autopilot.h"
 #include "scenes/dustrel/dustrel_leaderboard.h"
 #include "scenes/dustrel/start_call.h"
@@ -52,24 +51,6 @@ constexpr float kLoadingDelay = 3.0f;
 struct AutopilotSwitch {
     bool on = true;
 };
-
-// "BLEND_TREE" (locomotion) and "ATTACK" (a 1 s clip paced by "ATTACK_SPEED" whose punch lands
-// at its middle), the trigger "ATTACK" and the float "SPEED".
-std::shared_ptr<AnimatorController> brawl_controller() {
-    auto c = std::make_shared<AnimatorController>("Brawler");
-    c->add_float("SPEED");
-    c->add_float("ATTACK_SPEED", 1.0f);
-    c->add_trigger("ATTACK");
-    c->add_state("BLEND_TREE", AnimationClip("Locomotion", 1.0f, true)).tag = "BLEND_TREE";
-    AnimationClip punch("ATTACK", 1.0f);
-    punch.add_event(0.5f, "on_apply_damage");
-    ControllerState& state = c->add_state("ATTACK", punch);
-    state.tag = "ATTACK";
-    state.speed_parameter = "ATTACK_SPEED";
-    c->add_transition("BLEND_TREE", "ATTACK").when("ATTACK");
-    c->add_transition("ATTACK", "BLEND_TREE").exit_at(1.0f);
-    return c;
-}
 
 std::shared_ptr<AnimatorController> cover_controller() {
     auto controller = std::make_shared<AnimatorController>("Cover");
@@ -108,7 +89,7 @@ void build_brawler(Object& root, bool hero) {
     auto& agent = root.add<NavAgent>();
     agent.set_speed(3.5f);
     agent.set_radius(0.4f);
-    auto& animator = root.add<Animator>(brawl_controller());
+    auto& animator = root.add<Animator>(brawler_controller());
     Object& text_point = rt.create_object("Float_Text_Point", &root);
     text_point.transform().set_local_position(Vec3{0.0f, 2.0f, 0.0f});
     Object& attack_point = rt.create_object("Attack_Point", &root);
@@ -139,12 +120,7 @@ void damage_styles(Runtime& rt) {
 }
 
 void arena(Runtime& rt) {
-    Object& floor = rt.create_object("Floor");
-    const Vec3 size{2.0f * kArenaHalf, 0.2f, 2.0f * kArenaHalf};
-    floor.add<NavSurface>().add_box(Vec3{0.0f, -0.1f, 0.0f}, size);
-    auto& box = floor.add<BoxCollider>();
-    box.set_size(size);
-    box.set_centre(Vec3{0.0f, -0.1f, 0.0f});
+    brawl_floor(rt, 2.0f * kArenaHalf);
     Object& eye = rt.create_object("Main Camera");
     eye.set_tag("MainCamera");
     eye.transform().set_position(Vec3{0.0f, 14.0f, -16.0f});

@@ -11,15 +11,11 @@
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "game/progression/bars/level_rule.h"
+#include "game/progression/bars/level_steps.h"
 #include "game/progression/skills/skill_point_manager.h"
 
 void Exp_UI_Bar_2D_Space_Manager::awake() {
-    if (!level_rule::valid(initialMaxExp, expGrowthFactor)) {
-        engine::log::error("Experience rule refused (first requirement " + std::to_string(initialMaxExp) +
-                           ", growth " + engine::text::float_text(expGrowthFactor) + "); using 600 and 1.2.");
-        initialMaxExp = level_rule::kDefaultInitial;
-        expGrowthFactor = level_rule::kDefaultGrowth;
-    }
+    level_steps::ensure_valid_rule("Experience", initialMaxExp, expGrowthFactor);
     maxExp = initialMaxExp;
     Load();
     CalculateLevelAndExpFromTotal();
@@ -78,18 +74,10 @@ void Exp_UI_Bar_2D_Space_Manager::LevelUp() {
             fadeCoroutine.reset();
         }
         first = false;
-        currentExp -= maxExp;
-        level = engine::maths::saturating_add(level, 1);
-        maxExp = level_rule::next_requirement(maxExp, expGrowthFactor);
-        // Probed like the slider bar: a scene without points still levels up completely.
-        if (SkillPointManager::HasReference()) {
-            SkillPointManager& points = SkillPointManager::Instance();
-            points.AddSkillPoints(1);
+        level_steps::climb(currentExp, level, maxExp, expGrowthFactor);
+        if (SkillPointManager* points = level_steps::award_skill_point())
             engine::log::info("Leveled up to " + std::to_string(level) +
-                              ", Skill Points: " + std::to_string(points.skillPoints));
-        } else {
-            engine::log::info("SkillPointManager reference not found");
-        }
+                              ", Skill Points: " + std::to_string(points->skillPoints));
     }
     if (expBarImage) expBarImage->set_fill_amount(GetExpPercentage());
     UpdateUI();

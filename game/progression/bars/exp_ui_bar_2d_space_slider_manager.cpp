@@ -13,36 +13,26 @@
 #include "engine/ui/text.h"
 #include "game/core/game_manager.h"
 #include "game/progression/bars/level_rule.h"
+#include "game/progression/bars/level_steps.h"
 #include "game/progression/skills/skill_point_manager.h"
 #include "game/progression/skills/skill_ui_manager.h"
 
 void Exp_UI_Bar_2D_Space_Slider_Manager::awake() {
-    if (!level_rule::valid(initialMaxExp, expGrowthFactor)) {
-        engine::log::error("Experience rule refused (first requirement " + std::to_string(initialMaxExp) +
-                           ", growth " + engine::text::float_text(expGrowthFactor) + "); using 600 and 1.2.");
-        initialMaxExp = level_rule::kDefaultInitial;
-        expGrowthFactor = level_rule::kDefaultGrowth;
-    }
+    level_steps::ensure_valid_rule("Experience", initialMaxExp, expGrowthFactor);
     maxExp = initialMaxExp;
     load();
     CalculateLevelAndExpFromTotal();
 }
 
 void Exp_UI_Bar_2D_Space_Slider_Manager::load() {
-    engine::SaveStore& store = engine::save_store(runtime());
-    totalExp = store.load(exp_key + "totalExp", int32_t{0});
-    // Written for the record only: the level always follows from the total.
-    level = store.load(exp_key + "level", int32_t{1});
-    maxExp = store.load(exp_key + "maxExp", initialMaxExp);
+    level_steps::load_totals(engine::save_store(runtime()), exp_key, {totalExp, level, maxExp},
+                             initialMaxExp);
     CalculateLevelAndExpFromTotal();
 }
 
 void Exp_UI_Bar_2D_Space_Slider_Manager::save() {
     if (!GameManager::HasReference() || !GameManager::Instance().allow_save) return;
-    engine::SaveStore& store = engine::save_store(runtime());
-    store.save(exp_key + "totalExp", totalExp);
-    store.save(exp_key + "level", level);
-    store.save(exp_key + "maxExp", maxExp);
+    level_steps::save_totals(engine::save_store(runtime()), exp_key, {totalExp, level, maxExp});
 }
 
 void Exp_UI_Bar_2D_Space_Slider_Manager::CalculateLevelAndExpFromTotal() {
@@ -89,17 +79,10 @@ void Exp_UI_Bar_2D_Space_Slider_Manager::LevelUp() {
 
 void Exp_UI_Bar_2D_Space_Slider_Manager::level_step() {
     if (currentExp < maxExp) return;
-    currentExp -= maxExp;
-    level = engine::maths::saturating_add(level, 1);
-    maxExp = level_rule::next_requirement(maxExp, expGrowthFactor);
-    if (SkillPointManager::HasReference()) {
-        SkillPointManager& points = SkillPointManager::Instance();
-        points.AddSkillPoints(1);
+    level_steps::climb(currentExp, level, maxExp, expGrowthFactor);
+    if (SkillPointManager* points = level_steps::award_skill_point())
         engine::log::info("Leveled up to " + std::to_string(level) +
-                          ", Skill Points: " + std::to_string(points.skillPoints));
-    } else {
-        engine::log::info("SkillPointManager reference not found");
-    }
+                          ", Skill Points: " + std::to_string(points->skillPoints));
 }
 
 engine::Routine Exp_UI_Bar_2D_Space_Slider_Manager::LevelUpRoutine() {

@@ -12,6 +12,7 @@
 #include "engine/store/store_service.h"
 #include "engine/ui/slider.h"
 #include "game/progression/bars/level_rule.h"
+#include "game/progression/bars/level_steps.h"
 #include "game/progression/skills/skill_point_manager.h"
 
 namespace {
@@ -25,13 +26,7 @@ int32_t checkpoint_value(float fraction, int32_t requirement) {
 }  // namespace
 
 void Progress_Stage_Manager::awake() {
-    if (!level_rule::valid(initialMaxProgress, progressGrowthFactor)) {
-        engine::log::error("Progress rule refused (first requirement " + std::to_string(initialMaxProgress) +
-                           ", growth " + engine::text::float_text(progressGrowthFactor) +
-                           "); using 600 and 1.2.");
-        initialMaxProgress = level_rule::kDefaultInitial;
-        progressGrowthFactor = level_rule::kDefaultGrowth;
-    }
+    level_steps::ensure_valid_rule("Progress", initialMaxProgress, progressGrowthFactor);
     maxExp = initialMaxProgress;
     InitializeCheckPointsStatus();
     load();
@@ -203,18 +198,11 @@ engine::Routine Progress_Stage_Manager::LerpExpBar() {
 
 engine::Routine Progress_Stage_Manager::StageUp(int32_t remainingExp) {
     while (currentprogress_value >= maxExp) {
-        currentprogress_value -= maxExp;
-        stage = engine::maths::saturating_add(stage, 1);
-        maxExp = level_rule::next_requirement(maxExp, progressGrowthFactor);
+        level_steps::climb(currentprogress_value, stage, maxExp, progressGrowthFactor);
         engine::log::info(fmt::format("Leveled up to stage {0}. New maxExp: {1}. Remaining progress: {2}",
                                       stage, maxExp, remainingExp));
-        if (SkillPointManager::HasReference()) {
-            SkillPointManager& points = SkillPointManager::Instance();
-            points.AddSkillPoints(1);
-            engine::log::info(fmt::format("Skill Points: {0}", points.skillPoints));
-        } else {
-            engine::log::info("SkillPointManager reference not found");
-        }
+        if (SkillPointManager* points = level_steps::award_skill_point())
+            engine::log::info(fmt::format("Skill Points: {0}", points->skillPoints));
         const float start = progress_bar_Slider ? progress_bar_Slider->value() : 0.0f;
         const float target = GetProgressPercentage();
         const float length = 1.0f / levelUpLerpSpeed;

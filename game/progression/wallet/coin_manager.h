@@ -4,7 +4,7 @@
 
 #include "engine/core/ref.h"
 #include "engine/core/signal.h"
-#include "game/core/singleton.h"
+#include "game/progression/wallet/wallet.h"
 
 namespace engine {
 class Text;
@@ -12,7 +12,7 @@ class Text;
 
 // The coin wallet: the balance everything in the game is bought with, saved under "coins"
 // while saving is allowed, shown in one text that counts to each new balance.
-class CoinManager : public Singleton<CoinManager> {
+class CoinManager : public Wallet<CoinManager> {
 public:
     // Raised with the new balance after every change.
     engine::Signal<int32_t> OnCoinChanged;
@@ -24,10 +24,9 @@ public:
 
     int32_t coin() const { return coins; }
 
+    // save() and the saves on pause, focus loss, quit and destroy come from Wallet.
     void load();
     void init();
-    // Writes the balance only while the game manager allows saving.
-    void save();
     void UpdateCoinText();
 
     // Any amount, negatives included; the balance saturates at the int32 range.
@@ -36,13 +35,13 @@ public:
     void consumeCoins(int32_t amount);
     bool hasEnoughCoins(int32_t amount) const;
 
+    CoinManager();
+
     void awake() override;
-    void update() override;
-    void on_pause(bool paused) override;
-    void on_focus(bool focused) override;
-    void on_quit() override;
-    void on_destroy() override;
 
 private:
-    void changed();
+    friend Wallet;
+    WalletFields wallet_fields() {
+        return {coins, displayCoins, coinText, OnCoinChanged, debugg_add_coin_amount};
+    }
 };

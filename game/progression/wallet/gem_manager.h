@@ -4,7 +4,7 @@
 
 #include "engine/core/ref.h"
 #include "engine/core/signal.h"
-#include "game/core/singleton.h"
+#include "game/progression/wallet/wallet.h"
 
 namespace engine {
 class Text;
@@ -12,7 +12,7 @@ class Text;
 
 // The gem wallet: the balance the rewarded revive pays into, saved under "gems"
 // while saving is allowed, shown in one text that counts to each new balance.
-class GemManager : public Singleton<GemManager> {
+class GemManager : public Wallet<GemManager> {
 public:
     // Raised with the new balance after every change.
     engine::Signal<int32_t> OnGemChanged;
@@ -24,10 +24,9 @@ public:
 
     int32_t coin() const { return gems; }
 
+    // save() and the saves on pause, focus loss, quit and destroy come from Wallet.
     void load();
     void init();
-    // Writes the balance only while the game manager allows saving.
-    void save();
     void UpdateGemsText();
 
     // Any amount, negatives included; the balance saturates at the int32 range.
@@ -36,13 +35,11 @@ public:
     void ConsumeGems(int32_t amount);
     bool HasEnoughCoins(int32_t amount) const;
 
+    GemManager();
+
     void awake() override;
-    void update() override;
-    void on_pause(bool paused) override;
-    void on_focus(bool focused) override;
-    void on_quit() override;
-    void on_destroy() override;
 
 private:
-    void changed();
+    friend Wallet;
+    WalletFields wallet_fields() { return {gems, displayGems, gemText, OnGemChanged, debugg_add_gem_amount}; }
 };

@@ -1,7 +1,6 @@
 #include "game/services/ads/pellix_double_reward.h"
 
 #include "engine/core/log.h"
-#include "engine/core/runtime.h"
 #include "engine/input/input_state.h"
 
 namespace {
@@ -14,26 +13,9 @@ RewardedAdPolicy policy() {
 
 }  // namespace
 
-Pellix_Double_Reward::Pellix_Double_Reward() : RewardedAdLogic(policy()) {}
+Pellix_Double_Reward::Pellix_Double_Reward() : RewardedPlacement(policy()) {}
 
-// The unit is chosen before any start step runs.
-void Pellix_Double_Reward::awake() { _adUnitId = choose_unit(use_test_ad, android_id); }
-
-void Pellix_Double_Reward::start() { start_ads(); }
-
-void Pellix_Double_Reward::on_destroy() { release_ad(); }
-
-void Pellix_Double_Reward::LoadRewardedAd() { load_rewarded_ad(); }
-
-void Pellix_Double_Reward::ShowRewardedAd() { show_rewarded_ad(); }
-
-void Pellix_Double_Reward::raise_rewarded() {
-    if (!OnRewarded.empty()) OnRewarded.emit();
-}
-
-void Pellix_Double_Reward::update() {
-    if (!enable_debugg) return;
-    auto& input = engine::InputState::of(runtime());
+void Pellix_Double_Reward::debug_keys(engine::InputState& input) {
     if (input.pressed(engine::Key::R))
         engine::log::info("<color=green>Number of subscribers to OnRewarded: " +
                           std::to_string(OnRewarded.size()) + "</color>");

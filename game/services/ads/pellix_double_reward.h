@@ -5,7 +5,7 @@
 
 #include "engine/core/signal.h"
 #include "game/core/singleton.h"
-#include "game/services/ads/rewarded_ad_logic.h"
+#include "game/services/ads/rewarded_placement.h"
 
 namespace engine {
 class RewardedAd;
@@ -13,10 +13,12 @@ class RewardedAd;
 
 // The rewarded placement of the double reward: its reward doubles the level's coin reward and
 // switches the loot boost on. Its event belongs to the placement, not to the class.
-class Pellix_Double_Reward : public Singleton<Pellix_Double_Reward>, private RewardedAdLogic {
+class Pellix_Double_Reward : public RewardedPlacement<Pellix_Double_Reward, Singleton<Pellix_Double_Reward>,
+                                                      RewardedEventScope::PerPlacement> {
 public:
     // Raised on the game thread only, in subscription order; it goes with the placement.
     engine::Signal<> OnRewarded;
+    // ShowRewardedAd() and LoadRewardedAd() come from RewardedPlacement.
 
     bool enable_debugg = false;
     bool use_test_ad = false;
@@ -30,19 +32,9 @@ public:
 
     Pellix_Double_Reward();
 
-    // Shows the held ad; without one that can be shown the player is told no ad is ready.
-    void ShowRewardedAd();
-    // Drops the held ad and loads a new one; the placement calls it itself.
-    void LoadRewardedAd();
-
-    void awake() override;
-    void start() override;
-    void update() override;
-    void on_destroy() override;
-
 private:
-    engine::Component& placement() override { return *this; }
-    std::shared_ptr<engine::RewardedAd>& held_ad() override { return _rewardedAd; }
-    const std::string& unit_id() const override { return _adUnitId; }
-    void raise_rewarded() override;
+    friend RewardedPlacement;
+    // R logs how many listen to OnRewarded instead of showing an ad.
+    void debug_keys(engine::InputState& input);
+    const std::string& production_unit() const { return android_id; }
 };

@@ -1,45 +1,4 @@
 #include "game/services/ads/pellix_outofbullet_reward.h"
 
-#include "engine/core/runtime.h"
-#include "engine/input/input_state.h"
-
-namespace {
-
-RewardedAdPolicy policy() {
-    RewardedAdPolicy p;
-    p.reward_log = RewardedAdPolicy::RewardLog::None;
-    return p;
-}
-
-struct RewardEvent {
-    engine::Signal<> signal;
-};
-
-}  // namespace
-
-engine::Signal<>& Pellix_Outofbullet_Reward::OnRewarded() {
-    return engine::Runtime::current().class_state<RewardEvent>().signal;
-}
-
-Pellix_Outofbullet_Reward::Pellix_Outofbullet_Reward() : RewardedAdLogic(policy()) {}
-
-// The unit is chosen before any start step runs.
-void Pellix_Outofbullet_Reward::awake() { _adUnitId = choose_unit(use_test_ad, android_id); }
-
-void Pellix_Outofbullet_Reward::start() { start_ads(); }
-
-void Pellix_Outofbullet_Reward::on_destroy() { release_ad(); }
-
-void Pellix_Outofbullet_Reward::LoadRewardedAd() { load_rewarded_ad(); }
-
-void Pellix_Outofbullet_Reward::ShowRewardedAd() { show_rewarded_ad(); }
-
-void Pellix_Outofbullet_Reward::raise_rewarded() {
-    if (!OnRewarded().empty()) OnRewarded().emit();
-}
-
-void Pellix_Outofbullet_Reward::update() {
-    if (!enable_debugg) return;
-    auto& input = engine::InputState::of(runtime());
-    if (input.pressed(engine::Key::R)) ShowRewardedAd();
-}
+// The default policy: no log line at all, and the toast when no ad is ready.
+Pellix_Outofbullet_Reward::Pellix_Outofbullet_Reward() : RewardedPlacement(RewardedAdPolicy{}) {}

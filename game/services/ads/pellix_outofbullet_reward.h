@@ -3,9 +3,8 @@
 #include <memory>
 #include <string>
 
-#include "engine/core/signal.h"
 #include "game/core/singleton.h"
-#include "game/services/ads/rewarded_ad_logic.h"
+#include "game/services/ads/rewarded_placement.h"
 
 namespace engine {
 class RewardedAd;
@@ -13,12 +12,10 @@ class RewardedAd;
 
 // The rewarded placement that pays for an ammunition refill. It never knows the grant: the
 // out-of-ammunition window listens to OnRewarded and refills the gun itself.
-class Pellix_Outofbullet_Reward : public Singleton<Pellix_Outofbullet_Reward>, private RewardedAdLogic {
+class Pellix_Outofbullet_Reward
+    : public RewardedPlacement<Pellix_Outofbullet_Reward, Singleton<Pellix_Outofbullet_Reward>> {
 public:
-    // The class-level reward event, shared by every instance and kept across scene loads;
-    // raised on the game thread only, in subscription order.
-    static engine::Signal<>& OnRewarded();
-
+    // OnRewarded() (class-level), ShowRewardedAd() and LoadRewardedAd() come from RewardedPlacement.
     bool enable_debugg = false;
     bool use_test_ad = false;
     // The unit actually used, chosen when the placement is created.
@@ -31,19 +28,7 @@ public:
 
     Pellix_Outofbullet_Reward();
 
-    // Shows the held ad; without one that can be shown the player is told no ad is ready.
-    void ShowRewardedAd();
-    // Drops the held ad and loads a new one; the placement calls it itself.
-    void LoadRewardedAd();
-
-    void awake() override;
-    void start() override;
-    void update() override;
-    void on_destroy() override;
-
 private:
-    engine::Component& placement() override { return *this; }
-    std::shared_ptr<engine::RewardedAd>& held_ad() override { return _rewardedAd; }
-    const std::string& unit_id() const override { return _adUnitId; }
-    void raise_rewarded() override;
+    friend RewardedPlacement;
+    const std::string& production_unit() const { return android_id; }
 };

@@ -14,6 +14,7 @@
 #include "engine/ui/slider.h"
 #include "game/player/controller/long_press_handler.h"
 #include "game/player/controller/player_controller.h"
+#include "tests/fixtures/player_level.h"
 #include "tests/fixtures/player_scene.h"
 
 using namespace engine;
@@ -23,22 +24,7 @@ namespace {
 
 InputFeed& feed(Runtime& rt) { return InputState::of(rt).feed(); }
 
-struct Level {
-    Runtime rt;
-    PlayerRig rig;
-
-    explicit Level(Options options = {}, const std::function<void(Level&)>& before_start = {}) {
-        floor(rt);
-        rig = make_player(rt, options);
-        if (before_start) before_start(*this);
-        settle(rt, rig);
-    }
-    PlayerController& pc() const { return *rig.controller; }
-    Vec3 position() const { return rig.player->transform().position(); }
-    void frames(int n) { rt.run_frames(n, kFrame); }
-    Object& bar() const { return rig.stamina_bar->object(); }
-    float bar_alpha() const { return bar().get<CanvasGroup>()->alpha(); }
-};
+using Level = PlayerLevel;
 
 void with_stamina(Level& l) { l.pc().controllerFeatures.enableStamina = true; }
 

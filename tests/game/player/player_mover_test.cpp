@@ -17,6 +17,7 @@
 #include "game/player/controller/long_press_handler.h"
 #include "game/player/controller/player_controller.h"
 #include "game/player/controller/stabilize_kickback.h"
+#include "tests/fixtures/player_level.h"
 #include "tests/fixtures/player_scene.h"
 
 using namespace engine;
@@ -32,29 +33,7 @@ PointerEvent pointer_at(Vec2 position) {
     return e;
 }
 
-// A floor and the player standing on it. `before_start` runs after the rig is built and before
-// its first frame, where scene data would set tuning and references.
-struct Level {
-    Runtime rt;
-    PlayerRig rig;
-
-    explicit Level(Options options = {}, const std::function<void(Level&)>& before_start = {}) {
-        floor(rt);
-        rig = make_player(rt, options);
-        if (before_start) before_start(*this);
-        settle(rt, rig);
-    }
-    PlayerController& pc() const { return *rig.controller; }
-    Vec3 position() const { return rig.player->transform().position(); }
-    // The bottom of the capsule, where the headroom cast starts.
-    float bottom() const { return position().y + rig.mover->centre().y - rig.mover->height() / 2.0f; }
-    // A slab whose underside lies `headroom` above the sphere the headroom cast starts with.
-    Object& ceiling(float headroom) {
-        const float underside = bottom() + rig.mover->radius() + headroom;
-        return box(rt, "ceiling", {position().x, underside + 0.5f, position().z}, {6.0f, 1.0f, 6.0f});
-    }
-    void frames(int n) { rt.run_frames(n, kFrame); }
-};
+using Level = PlayerLevel;
 
 // Degrees the kickback spring is turned away from rest.
 float kick_angle(const PlayerRig& rig) {

@@ -228,6 +228,40 @@ TEST_F(Ads, TestKeysCountSubscribersAndDeliverThreeRewardsInOneFrame) {
     EXPECT_EQ(rewards, 3);
 }
 
+TEST_F(Ads, TheRKeyShowsOnlyOnPlacementsThatHaveItAndOnlyWhileDebuggingIsOn) {
+    auto& revive = rt.create_object("Revive").add<Pellix_Revive_Reward>();
+    auto& refill = rt.create_object("Refill").add<Pellix_Outofbullet_Reward>();
+    auto& chest = rt.create_object("Chest").add<Pellix_MysteryChest_Reward>();
+    auto& unlock = rt.create_object("Unlock").add<Pellix_Unlock_Character_Reward>();
+    auto& skill = rt.create_object("Skill").add<Pellix_Refresh_Skill_Reward>();
+    rt.step(kFrame);
+    settle();
+    struct Case {
+        const char* name;
+        bool& debug;
+        int shows;
+    };
+    const Case cases[] = {{"revive", revive.enable_debugg, 1},
+                          {"out of bullet", refill.enable_debugg, 1},
+                          {"mystery chest", chest.enable_debugg, 1},
+                          {"unlock", unlock.enable_debugg, 1},
+                          {"refresh skill answers no key", skill.enable_debugg, 0}};
+    auto& input = InputState::of(rt).feed();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const int before = ads.show_count();
+        input.tap(Key::R);
+        rt.step(kFrame);
+        EXPECT_EQ(ads.show_count(), before) << "no key while debugging is off";
+        c.debug = true;
+        input.tap(Key::R);
+        rt.step(kFrame);
+        EXPECT_EQ(ads.show_count(), before + c.shows);
+        c.debug = false;
+        settle();
+    }
+}
+
 TEST_F(Ads, CallbacksForADestroyedPlacementAreDropped) {
     ads.script_loads(AdFormat::Rewarded, {LoadOutcome::success(500)});
     Object& holder = rt.create_object("Refill");

@@ -21,31 +21,14 @@
 #include "scenes/catalog.h"
 #include "scenes/dustrel/dustrel_scenes.h"
 #include "scenes/dustrel/dustrel_watcher.h"
+#include "tests/fixtures/play_loop.h"
 #include "tests/fixtures/temp_save_dir.h"
 
 namespace {
 
-constexpr double kFrame = 1.0 / 60.0;
-constexpr uint64_t kSeed = 1234;
-
-engine::RuntimeSettings settings(const fixtures::TempSaveDir& dir) {
-    engine::RuntimeSettings s;
-    s.seed = kSeed;
-    s.save_dir = dir.path();
-    return s;
-}
-
-// Steps until `done` holds or `seconds` of play have passed; true when it held.
-bool play_until(engine::Runtime& rt, scenes::dustrel::DustrelWatcher& watcher, double seconds,
-                const std::function<bool()>& done) {
-    const auto frames = static_cast<int>(seconds / kFrame);
-    for (int i = 0; i < frames; ++i) {
-        rt.step(kFrame);
-        watcher.frame(rt);
-        if (done()) return true;
-    }
-    return false;
-}
+using fixtures::kPlayFrame;
+using fixtures::play_settings;
+using fixtures::play_until;
 
 int heroes_alive(engine::Runtime& rt) {
     int n = 0;
@@ -58,7 +41,7 @@ TEST(DustrelPlay, AutopilotPassesTwoLevelsClimbingTheBoardAndTheNextLaunchResume
     fixtures::TempSaveDir dir;
     {
         engine::LogCapture log;
-        engine::Runtime rt(settings(dir));
+        engine::Runtime rt(play_settings(dir));
         scenes::register_game(rt, "Velmora_Dustrel");
         scenes::dustrel::DustrelWatcher watcher;
         ASSERT_TRUE(rt.scenes().load("Loading"));
@@ -87,7 +70,7 @@ TEST(DustrelPlay, AutopilotPassesTwoLevelsClimbingTheBoardAndTheNextLaunchResume
     }
 
     engine::LogCapture log;
-    engine::Runtime next(settings(dir));
+    engine::Runtime next(play_settings(dir));
     scenes::register_game(next, "Velmora_Dustrel");
     scenes::dustrel::DustrelWatcher watcher;
     ASSERT_TRUE(next.scenes().load("Loading"));
@@ -101,17 +84,17 @@ TEST(DustrelPlay, AutopilotPassesTwoLevelsClimbingTheBoardAndTheNextLaunchResume
                !Leader_Board_Manager::Instance().random_country_list.empty() &&
                Leader_Board_Manager::Instance().meRankText;
     }));
-    next.step(kFrame);
+    next.step(kPlayFrame);
     EXPECT_EQ(Leader_Board_Manager::Instance().meRankText->text(), "#30");
 }
 
 TEST(DustrelPlay, WhenTheHeroesFallShortOfTheLevelsDeathsTheAutopilotReloadsTheLevel) {
     fixtures::TempSaveDir dir;
-    engine::Runtime rt(settings(dir));
+    engine::Runtime rt(play_settings(dir));
     scenes::register_game(rt, "Velmora_Dustrel");
     scenes::dustrel::DustrelWatcher watcher;
     ASSERT_TRUE(rt.scenes().load("Level_4"));
-    rt.step(kFrame);
+    rt.step(kPlayFrame);
     watcher.frame(rt);
     auto& levels = *rt.find_first<LevelManager_TransitionType>();
     ASSERT_EQ(levels.GetCurrentLevelTotalEnemies(), 5);

@@ -20,37 +20,20 @@
 #include "game/progression/wallet/coin_manager.h"
 #include "scenes/catalog.h"
 #include "scenes/shooter/shooter_watcher.h"
+#include "tests/fixtures/play_loop.h"
 #include "tests/fixtures/temp_save_dir.h"
 
 namespace {
 
-constexpr double kFrame = 1.0 / 60.0;
-constexpr uint64_t kSeed = 1234;
-
-engine::RuntimeSettings settings(const fixtures::TempSaveDir& dir) {
-    engine::RuntimeSettings s;
-    s.seed = kSeed;
-    s.save_dir = dir.path();
-    return s;
-}
-
-// Steps until `done` holds or `seconds` of play have passed; true when it held.
-bool play_until(engine::Runtime& rt, scenes::shooter::ShooterWatcher& watcher, double seconds,
-                const std::function<bool()>& done) {
-    const auto frames = static_cast<int>(seconds / kFrame);
-    for (int i = 0; i < frames; ++i) {
-        rt.step(kFrame);
-        watcher.frame(rt);
-        if (done()) return true;
-    }
-    return false;
-}
+using fixtures::kPlayFrame;
+using fixtures::play_settings;
+using fixtures::play_until;
 
 TEST(ShooterPlay, AutopilotClearsTwoLevelsAndTheNextLaunchStartsAtTheThird) {
     fixtures::TempSaveDir dir;
     int32_t coins = 0;
     {
-        engine::Runtime rt(settings(dir));
+        engine::Runtime rt(play_settings(dir));
         scenes::register_game(rt, "Prendak_3D_Shooting_Gun");
         scenes::shooter::ShooterWatcher watcher;
         ASSERT_TRUE(rt.scenes().load("Main_Menu"));
@@ -69,11 +52,11 @@ TEST(ShooterPlay, AutopilotClearsTwoLevelsAndTheNextLaunchStartsAtTheThird) {
         EXPECT_GT(rt.find_first<Exp_UI_Bar_2D_Space_Slider_Manager>()->totalExp, 0);
     }
 
-    engine::Runtime next(settings(dir));
+    engine::Runtime next(play_settings(dir));
     scenes::register_game(next, "Prendak_3D_Shooting_Gun");
     scenes::shooter::ShooterWatcher watcher;
     ASSERT_TRUE(next.scenes().load("Main_Menu"));
-    next.step(kFrame);
+    next.step(kPlayFrame);
     ASSERT_NE(next.find_first<CoinManager>(), nullptr);
     EXPECT_EQ(next.find_first<CoinManager>()->coin(), coins);
     ASSERT_TRUE(play_until(next, watcher, 30.0, [&] { return next.scenes().active_name() != "Main_Menu"; }));
@@ -84,11 +67,11 @@ TEST(ShooterPlay, AutopilotClearsTwoLevelsAndTheNextLaunchStartsAtTheThird) {
 
 TEST(ShooterPlay, ThePlayerKilledInALevelFailsItAndRetryPlaysItAgain) {
     fixtures::TempSaveDir dir;
-    engine::Runtime rt(settings(dir));
+    engine::Runtime rt(play_settings(dir));
     scenes::register_game(rt, "Prendak_3D_Shooting_Gun");
     scenes::shooter::ShooterWatcher watcher;
     ASSERT_TRUE(rt.scenes().load("Level_1"));
-    rt.step(kFrame);
+    rt.step(kPlayFrame);
     watcher.frame(rt);
     const engine::Ref<Level_Manager_In_Game> first = rt.find_first<Level_Manager_In_Game>();
     rt.find_first<Player_Health>()->DebugDamageAndKill();
@@ -116,7 +99,7 @@ TEST(ShooterPlay, ThePlayerKilledInALevelFailsItAndRetryPlaysItAgain) {
 std::vector<std::string> played_log(uint64_t seed) {
     fixtures::TempSaveDir dir;
     engine::LogCapture capture;
-    engine::RuntimeSettings s = settings(dir);
+    engine::RuntimeSettings s = play_settings(dir);
     s.seed = seed;
     engine::Runtime rt(s);
     scenes::register_game(rt, "Prendak_3D_Shooting_Gun");
@@ -125,7 +108,7 @@ std::vector<std::string> played_log(uint64_t seed) {
     std::vector<std::string> log;
     bool placed = false;
     for (int i = 0; i < 1800; ++i) {
-        rt.step(kFrame);
+        rt.step(kPlayFrame);
         watcher.frame(rt);
         if (const auto* level = rt.find_first<Level_Manager_In_Game>(); level && !placed) {
             placed = true;
@@ -149,7 +132,7 @@ TEST(ShooterPlay, OneSeedPlaysTheSameGameTwice) {
 
 TEST(ShooterPlay, WithoutTheAutopilotTheMenuWaitsForPlay) {
     fixtures::TempSaveDir dir;
-    engine::Runtime rt(settings(dir));
+    engine::Runtime rt(play_settings(dir));
     scenes::register_game(rt, "Prendak_3D_Shooting_Gun", false);
     scenes::shooter::ShooterWatcher watcher;
     ASSERT_TRUE(rt.scenes().load("Main_Menu"));

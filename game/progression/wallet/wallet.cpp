@@ -1,0 +1,64 @@
+#include "game/progression/wallet/wallet.h"
+
+#include <string>
+
+#include "engine/core/component.h"
+#include "engine/core/log.h"
+#include "engine/core/maths.h"
+#include "engine/core/runtime.h"
+#include "engine/input/input_state.h"
+#include "engine/store/store_service.h"
+#include "engine/ui/text.h"
+#include "game/core/game_manager.h"
+#include "game/progression/wallet/balance_animation.h"
+
+namespace wallet {
+
+namespace {
+
+void changed(engine::Component& owner, const WalletSpec& spec, WalletFields fields) {
+    if (!fields.changed.empty()) fields.changed.emit(fields.balance);
+    play_balance_animation(owner, fields.text.get(), fields.display, fields.balance, spec.real_time,
+                           [fields] { show(fields); });
+}
+
+}  // namespace
+
+bool load(const WalletSpec& spec, WalletFields fields) {
+    auto& store = engine::save_store();
+    if (!store.has(spec.key)) return false;
+    fields.balance = store.load(spec.key, fields.balance);
+    fields.display = fields.balance;
+    return true;
+}
+
+void save(const WalletSpec& spec, int32_t balance) {
+    if (!GameManager::HasReference() || !GameManager::Instance().allow_save) return;
+    engine::save_store().save(spec.key, balance);
+}
+
+void show(WalletFields fields) {
+    if (fields.text) fields.text->set_text(std::to_string(fields.display));
+}
+
+void add(engine::Component& owner, const WalletSpec& spec, WalletFields fields, int32_t amount) {
+    fields.balance = engine::maths::saturating_add(fields.balance, amount);
+    changed(owner, spec, fields);
+}
+
+void consume(engine::Component& owner, const WalletSpec& spec, WalletFields fields, int32_t amount) {
+    if (fields.balance < amount) {
+        engine::log::warning(spec.shortfall_warning);
+        return;
+    }
+    fields.balance = engine::maths::saturating_sub(fields.balance, amount);
+    changed(owner, spec, fields);
+}
+
+void debug_keys(engine::Component& owner, const WalletSpec& spec, WalletFields fields) {
+    auto& input = engine::InputState::of(owner.runtime());
+    if (input.pressed(engine::Key::A)) add(owner, spec, fields, fields.debug_amount);
+    if (input.pressed(engine::Key::S)) consume(owner, spec, fields, 5);
+}
+
+}  // namespace wallet
