@@ -109,17 +109,8 @@ engine::Routine Exp_UI_Bar_2D_Space_Slider_Manager::LevelUpRoutine() {
 
 engine::Routine Exp_UI_Bar_2D_Space_Slider_Manager::LerpExpBar() {
     const float target = GetExpPercentage();
-    while (true) {
-        if (!expBarSlider) break;
-        const float value = expBarSlider->value();
-        if (engine::maths::approximately(value, target)) {
-            expBarSlider->set_value(target);
-            break;
-        }
-        expBarSlider->set_value(value + (target - value) *
-                                            engine::maths::clamp01(runtime().delta_time() * lerpSpeed));
+    while (expBarSlider && !level_steps::ease_bar(*expBarSlider, target, lerpSpeed, runtime().delta_time()))
         co_await engine::next_frame();
-    }
     lerpCoroutine.reset();
 }
 

@@ -4,6 +4,7 @@
 #include "engine/core/maths.h"
 #include "engine/core/text.h"
 #include "engine/store/save_store.h"
+#include "engine/ui/slider.h"
 #include "game/progression/bars/level_rule.h"
 #include "game/progression/skills/skill_point_manager.h"
 
@@ -43,6 +44,18 @@ void save_totals(engine::SaveStore& store, const std::string& prefix, Totals tot
     store.save(prefix + "totalExp", totals.total);
     store.save(prefix + "level", totals.level);
     store.save(prefix + "maxExp", totals.requirement);
+}
+
+bool ease_bar(engine::Slider& bar, float target, float rate, float dt) {
+    const float value = bar.value();
+    const float next = value + (target - value) * engine::maths::clamp01(dt * rate);
+    const bool stalled = next == value && dt > 0.0f && rate > 0.0f;
+    if (engine::maths::approximately(value, target) || stalled) {
+        bar.set_value(target);
+        return true;
+    }
+    bar.set_value(next);
+    return false;
 }
 
 }  // namespace level_steps

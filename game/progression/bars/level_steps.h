@@ -6,7 +6,8 @@
 
 namespace engine {
 class SaveStore;
-}
+class Slider;
+}  // namespace engine
 class SkillPointManager;
 
 // The steps the experience and stage bars share around level_rule.
@@ -31,5 +32,11 @@ struct Totals {
 };
 void load_totals(engine::SaveStore& store, const std::string& prefix, Totals totals, int32_t initial);
 void save_totals(engine::SaveStore& store, const std::string& prefix, Totals totals);
+
+// One frame of a bar's ease toward `target`: value += (target - value) x clamp01(rate x dt).
+// True once the bar stands on the target. Near the target a step can fall below the float
+// spacing there, so the value would stop just outside the tolerance and the ease never end: a
+// step that no longer moves the bar also puts it on the target.
+bool ease_bar(engine::Slider& bar, float target, float rate, float dt);
 
 }  // namespace level_steps

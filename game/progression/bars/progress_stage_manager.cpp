@@ -179,20 +179,9 @@ float Progress_Stage_Manager::GetProgressPercentage() const {
 
 engine::Routine Progress_Stage_Manager::LerpExpBar() {
     const float target = GetProgressPercentage();
-    while (progress_bar_Slider) {
-        const float value = progress_bar_Slider->value();
-        const float next =
-            value + (target - value) * engine::maths::clamp01(runtime().delta_time() * lerpSpeed);
-        // Near the target a step can fall below the float spacing there: the value would then stop
-        // just outside the tolerance and the ease never end.
-        const bool stalled = next == value && runtime().delta_time() > 0.0f && lerpSpeed > 0.0f;
-        if (engine::maths::approximately(value, target) || stalled) {
-            progress_bar_Slider->set_value(target);
-            break;
-        }
-        progress_bar_Slider->set_value(next);
+    while (progress_bar_Slider &&
+           !level_steps::ease_bar(*progress_bar_Slider, target, lerpSpeed, runtime().delta_time()))
         co_await engine::next_frame();
-    }
     lerpCoroutine.reset();
 }
 

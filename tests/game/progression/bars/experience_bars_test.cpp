@@ -120,6 +120,19 @@ TEST_F(Bars, AStoredTotalDecidesTheLevelWhateverLevelAndRequirementWereStored) {
     EXPECT_EQ(image_bar->level, 1) << "the image bar keeps keys of its own";
 }
 
+TEST_F(Bars, TheSliderEaseEndsWhenItsStepsFallBelowTheFloatSpacingNearTheTarget) {
+    build();
+    slider_bar->AddExp(300);
+    // Just outside the tolerance of 0.5, where a step at 240 frames a second no longer moves the
+    // value: without its guard the ease would run for ever.
+    float near = 0.5f;
+    for (int i = 0; i < 25; ++i) near = std::nextafter(near, 1.0f);
+    slider->set_value(near);
+    for (int i = 0; i < 240 && slider_bar->lerpCoroutine.running(); ++i) rt.step(1.0 / 240.0);
+    EXPECT_FALSE(slider_bar->lerpCoroutine.running());
+    EXPECT_EQ(slider->value(), 0.5f);
+}
+
 TEST_F(Bars, OneGainOverTwoRequirementsPaysOnePointAtOnceAndOneAfterTheSweep) {
     build();
     slider_bar->AddExp(599);
