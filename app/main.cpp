@@ -62,8 +62,10 @@ int play(const PlayOptions& options) {
 
     engine::RuntimeSettings settings;
     settings.seed = options.seed;
-    settings.save_dir =
-        options.save_dir.empty() ? engine::SaveStore::default_dir() : std::filesystem::path(options.save_dir);
+    // Each game keeps its own saves, as each is its own app on a device: the games share key
+    // names ("coins", ...) that must not carry over from one to another.
+    settings.save_dir = options.save_dir.empty() ? engine::SaveStore::default_dir() / game->name
+                                                 : std::filesystem::path(options.save_dir);
     engine::Runtime runtime(settings);
     scenes::register_game(runtime, *game, options.autopilot);
     const std::unique_ptr<scenes::PlayWatcher> watcher = scenes::make_watcher(*game);
@@ -133,7 +135,9 @@ int main(int argc, char** argv) {
                          "game to play (default: " + scenes::default_game().name + ")");
     play_cmd->add_option("--seconds", options.seconds, "seconds of play (default 10)");
     play_cmd->add_option("--seed", options.seed, "seed of the random source");
-    play_cmd->add_option("--save-dir", options.save_dir, "directory of the save store");
+    play_cmd->add_option("--save-dir", options.save_dir,
+                         "directory of the game's save store (default: one per game under the user's data "
+                         "directory)");
     play_cmd->add_flag("--quiet", options.quiet, "print only progress and the summary");
     play_cmd->add_flag(
         "--no-autopilot", [&options](std::int64_t) { options.autopilot = false; },
