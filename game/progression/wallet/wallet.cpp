@@ -16,49 +16,49 @@ namespace wallet {
 
 namespace {
 
-void changed(engine::Component& owner, const WalletSpec& spec, WalletFields fields) {
+void changed(engine::Component& owner, const WalletTraits& traits, WalletFields fields) {
     if (!fields.changed.empty()) fields.changed.emit(fields.balance);
-    play_balance_animation(owner, fields.text.get(), fields.display, fields.balance, spec.real_time,
+    play_balance_animation(owner, fields.text.get(), fields.display, fields.balance, traits.real_time,
                            [fields] { show(fields); });
 }
 
 }  // namespace
 
-bool load(const WalletSpec& spec, WalletFields fields) {
+bool load(const WalletTraits& traits, WalletFields fields) {
     auto& store = engine::save_store();
-    if (!store.has(spec.key)) return false;
-    fields.balance = store.load(spec.key, fields.balance);
+    if (!store.has(traits.key)) return false;
+    fields.balance = store.load(traits.key, fields.balance);
     fields.display = fields.balance;
     return true;
 }
 
-void save(const WalletSpec& spec, int32_t balance) {
+void save(const WalletTraits& traits, int32_t balance) {
     if (!GameManager::HasReference() || !GameManager::Instance().allow_save) return;
-    engine::save_store().save(spec.key, balance);
+    engine::save_store().save(traits.key, balance);
 }
 
 void show(WalletFields fields) {
     if (fields.text) fields.text->set_text(std::to_string(fields.display));
 }
 
-void add(engine::Component& owner, const WalletSpec& spec, WalletFields fields, int32_t amount) {
+void add(engine::Component& owner, const WalletTraits& traits, WalletFields fields, int32_t amount) {
     fields.balance = engine::maths::saturating_add(fields.balance, amount);
-    changed(owner, spec, fields);
+    changed(owner, traits, fields);
 }
 
-void consume(engine::Component& owner, const WalletSpec& spec, WalletFields fields, int32_t amount) {
+void consume(engine::Component& owner, const WalletTraits& traits, WalletFields fields, int32_t amount) {
     if (fields.balance < amount) {
-        engine::log::warning(spec.shortfall_warning);
+        engine::log::warning(traits.shortfall_warning);
         return;
     }
     fields.balance = engine::maths::saturating_sub(fields.balance, amount);
-    changed(owner, spec, fields);
+    changed(owner, traits, fields);
 }
 
-void debug_keys(engine::Component& owner, const WalletSpec& spec, WalletFields fields) {
+void debug_keys(engine::Component& owner, const WalletTraits& traits, WalletFields fields) {
     auto& input = engine::InputState::of(owner.runtime());
-    if (input.pressed(engine::Key::A)) add(owner, spec, fields, fields.debug_amount);
-    if (input.pressed(engine::Key::S)) consume(owner, spec, fields, 5);
+    if (input.pressed(engine::Key::A)) add(owner, traits, fields, fields.debug_amount);
+    if (input.pressed(engine::Key::S)) consume(owner, traits, fields, 5);
 }
 
 }  // namespace wallet

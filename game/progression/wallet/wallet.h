@@ -13,7 +13,7 @@ class Text;
 }  // namespace engine
 
 // What sets one wallet apart from the other besides its names.
-struct WalletSpec {
+struct WalletTraits {
     // The save key of the balance.
     const char* key;
     // Logged when a spend is refused.
@@ -33,14 +33,14 @@ struct WalletFields {
 
 namespace wallet {
 // Reads the stored balance into balance and display; false (nothing changed) without one.
-bool load(const WalletSpec& spec, WalletFields fields);
+bool load(const WalletTraits& traits, WalletFields fields);
 // Writes the balance only while the game manager allows saving.
-void save(const WalletSpec& spec, int32_t balance);
+void save(const WalletTraits& traits, int32_t balance);
 void show(WalletFields fields);
-void add(engine::Component& owner, const WalletSpec& spec, WalletFields fields, int32_t amount);
-void consume(engine::Component& owner, const WalletSpec& spec, WalletFields fields, int32_t amount);
+void add(engine::Component& owner, const WalletTraits& traits, WalletFields fields, int32_t amount);
+void consume(engine::Component& owner, const WalletTraits& traits, WalletFields fields, int32_t amount);
 // A adds the debug amount, S spends 5.
-void debug_keys(engine::Component& owner, const WalletSpec& spec, WalletFields fields);
+void debug_keys(engine::Component& owner, const WalletTraits& traits, WalletFields fields);
 }  // namespace wallet
 
 // The shell both wallets share: saving on pause, focus loss, quit and destroy, the change event
@@ -50,9 +50,9 @@ template <class Manager>
 class Wallet : public Singleton<Manager> {
 public:
     // Writes the balance only while the game manager allows saving.
-    void save() { wallet::save(spec_, fields().balance); }
+    void save() { wallet::save(traits_, fields().balance); }
 
-    void update() override { wallet::debug_keys(*this, spec_, fields()); }
+    void update() override { wallet::debug_keys(*this, traits_, fields()); }
     void on_pause(bool paused) override {
         if (paused) save();
     }
@@ -65,17 +65,17 @@ public:
     void on_destroy() override { save(); }
 
 protected:
-    explicit Wallet(WalletSpec spec) : spec_(spec) {}
+    explicit Wallet(WalletTraits traits) : traits_(traits) {}
 
-    bool load_balance() { return wallet::load(spec_, fields()); }
+    bool load_balance() { return wallet::load(traits_, fields()); }
     void show_balance() { wallet::show(fields()); }
     // Any amount, negatives included; the balance saturates at the int32 range.
-    void add_to_balance(int32_t amount) { wallet::add(*this, spec_, fields(), amount); }
+    void add_to_balance(int32_t amount) { wallet::add(*this, traits_, fields(), amount); }
     // Refused with a warning when the balance does not cover the amount.
-    void take_from_balance(int32_t amount) { wallet::consume(*this, spec_, fields(), amount); }
+    void take_from_balance(int32_t amount) { wallet::consume(*this, traits_, fields(), amount); }
 
 private:
     WalletFields fields() { return static_cast<Manager&>(*this).wallet_fields(); }
 
-    const WalletSpec spec_;
+    const WalletTraits traits_;
 };
