@@ -1,8 +1,8 @@
 #include "scenes/demo/demo_spawner.h"
 
-#include <cmath>
-
 #include <fmt/format.h>
+
+#include <cmath>
 
 #include "engine/core/log.h"
 #include "engine/core/runtime.h"
@@ -34,8 +34,8 @@ engine::Routine DemoSpawner::return_later(engine::Ref<engine::Object> copy) {
     Tessaline::ObjectPooler::Instance().ReturnToPool(pool_tag, *copy);
     ++returned;
     if (returned % 10 == 0)
-        engine::log::info(fmt::format("Demo: {} orbs handed out, {} returned, {} refused", handed_out, returned,
-                                      refused));
+        engine::log::info(
+            fmt::format("Demo: {} orbs handed out, {} returned, {} refused", handed_out, returned, refused));
 }
 
 }  // namespace scenes::demo

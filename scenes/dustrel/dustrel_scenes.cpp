@@ -29,7 +29,7 @@
 #include "game/core/ui/health_bar_3d_space_manager.h"
 #include "game/core/util/destroy_after_time.h"
 #include "game/services/ads/pellix_interstitial_ads.h"
-#include "scenes/dustrel/brawler_rig.h"
+#include "scenes/common/stage_rig.h"
 #include "scenes/dustrel/dustrel_autopilot.h"
 #include "scenes/dustrel/dustrel_leaderboard.h"
 #include "scenes/dustrel/start_call.h"
@@ -120,7 +120,7 @@ void damage_styles(Runtime& rt) {
 }
 
 void arena(Runtime& rt) {
-    brawl_floor(rt, 2.0f * kArenaHalf);
+    walkable_floor(rt, 2.0f * kArenaHalf);
     Object& eye = rt.create_object("Main Camera");
     eye.set_tag("MainCamera");
     eye.transform().set_position(Vec3{0.0f, 14.0f, -16.0f});

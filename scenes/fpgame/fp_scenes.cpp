@@ -56,6 +56,7 @@
 #include "game/player/feedback/player_out_of_boundary_death_trigger.h"
 #include "game/player/feedback/show_dead_ui.h"
 #include "game/services/analytics/ondrel.h"
+#include "scenes/common/stage_rig.h"
 #include "scenes/fpgame/fp_autopilot.h"
 #include "scenes/fpgame/fp_round.h"
 
@@ -85,30 +86,8 @@ constexpr LayerMask kFloorMask = 1u << kFloorLayer;
 constexpr LayerMask kPlayerMask = 1u << kPlayerLayer;
 constexpr LayerMask kChaserMask = 1u << kChaserLayer;
 
-void wall(Runtime& rt, const std::string& name, const Vec3& centre, const Vec3& size) {
-    Object& w = rt.create_object(name);
-    w.set_layer(kFloorLayer);
-    w.transform().set_position(centre);
-    auto& surface = w.add<NavSurface>();
-    surface.set_area(NavArea::Obstacle);
-    surface.add_box(Vec3{0.0f}, size);
-    w.add<BoxCollider>().set_size(size);
-}
-
 void arena(Runtime& rt) {
-    Object& floor = rt.create_object("Floor");
-    floor.set_layer(kFloorLayer);
-    const Vec3 floor_size{2.0f * kArenaHalf + 2.0f, 0.2f, 2.0f * kArenaHalf + 2.0f};
-    floor.add<NavSurface>().add_box(Vec3{0.0f, -0.1f, 0.0f}, floor_size);
-    auto& box = floor.add<BoxCollider>();
-    box.set_size(floor_size);
-    box.set_centre(Vec3{0.0f, -0.1f, 0.0f});
-    const float edge = kArenaHalf + 0.5f;
-    const float length = 2.0f * kArenaHalf + 2.0f;
-    wall(rt, "Wall_North", Vec3{0.0f, 1.5f, edge}, Vec3{length, 3.0f, 1.0f});
-    wall(rt, "Wall_South", Vec3{0.0f, 1.5f, -edge}, Vec3{length, 3.0f, 1.0f});
-    wall(rt, "Wall_East", Vec3{edge, 1.5f, 0.0f}, Vec3{1.0f, 3.0f, length});
-    wall(rt, "Wall_West", Vec3{-edge, 1.5f, 0.0f}, Vec3{1.0f, 3.0f, length});
+    walled_arena(rt, kArenaHalf, kFloorLayer, kFloorLayer);
 
     // Whatever falls through the floor dies there.
     Object& pit = rt.create_object("OutOfBounds");

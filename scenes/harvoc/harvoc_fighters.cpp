@@ -16,27 +16,12 @@
 #include "game/combat/spawn/ragdoll_manager.h"
 #include "game/core/pool/pool_object_info.h"
 #include "game/core/pool/pooler_object_reset.h"
+#include "scenes/common/stage_rig.h"
 #include "scenes/harvoc/farm_yield.h"
 
 using namespace engine;
 
 namespace scenes::harvoc {
-
-std::shared_ptr<AnimatorController> brawl_controller() {
-    auto c = std::make_shared<AnimatorController>("Brawl");
-    c->add_float("SPEED");
-    c->add_float("ATTACK_SPEED", 1.0f);
-    c->add_trigger("ATTACK");
-    c->add_state("BLEND_TREE", AnimationClip("Locomotion", 1.0f, true)).tag = "BLEND_TREE";
-    AnimationClip punch("ATTACK", 1.0f);
-    punch.add_event(0.5f, "on_apply_damage");
-    ControllerState& state = c->add_state("ATTACK", punch);
-    state.tag = "ATTACK";
-    state.speed_parameter = "ATTACK_SPEED";
-    c->add_transition("BLEND_TREE", "ATTACK").when("ATTACK");
-    c->add_transition("ATTACK", "BLEND_TREE").exit_at(1.0f);
-    return c;
-}
 
 namespace {
 
@@ -65,7 +50,7 @@ Prefab fighter_prefab(const FighterStats& stats) {
                 root.add<Info_TAG>();
                 auto& agent = root.add<NavAgent>();
                 agent.set_stopping_distance(1.5f);
-                auto& animator = root.add<Animator>(brawl_controller());
+                auto& animator = root.add<Animator>(brawler_controller());
 
                 auto& health = root.add<AI_Health>();
                 health.maxHealth = stats.health;
@@ -101,7 +86,7 @@ Prefab monster_prefab(const MonsterStats& stats) {
                 tag.factionID = kMonsterFaction;
                 tag.roletype = Info_TAG::role::Enemy;
                 auto& agent = root.add<NavAgent>();
-                auto& animator = root.add<Animator>(brawl_controller());
+                auto& animator = root.add<Animator>(brawler_controller());
                 auto& health = root.add<AI_Health_Creep>();
                 health.maxHealth = stats.health;
                 health.animator = &animator;

@@ -16,11 +16,6 @@ inline constexpr int kFighterLayer = 11;
 inline constexpr int32_t kHeroFaction = 0;
 inline constexpr int32_t kMonsterFaction = 1;
 
-// The brawler's animator: "BLEND_TREE" (locomotion, looping) and "ATTACK" (a 1 s clip paced by
-// "ATTACK_SPEED", its hit event on_apply_damage at 0.5), the trigger "ATTACK" and the float
-// "SPEED".
-std::shared_ptr<engine::AnimatorController> brawl_controller();
-
 struct FighterStats {
     std::string name;
     float health = 100.0f;

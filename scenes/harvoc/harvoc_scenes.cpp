@@ -38,6 +38,7 @@
 #include "game/progression/wallet/coin_manager.h"
 #include "game/progression/wallet/gem_manager.h"
 #include "game/services/ads/pellix_unlock_character_reward.h"
+#include "scenes/common/stage_rig.h"
 #include "scenes/harvoc/fight_stage.h"
 #include "scenes/harvoc/harvoc_autopilot.h"
 #include "scenes/harvoc/harvoc_fighters.h"
@@ -77,15 +78,6 @@ RectTransform& panel(Runtime& rt, const std::string& name, Object& parent,
     slide.moveDistance = 600.0f;
     slide.duration = 0.3f;
     return rect;
-}
-
-void field(Runtime& rt) {
-    Object& floor = rt.create_object("Floor");
-    const Vec3 size{2.0f * kFieldHalf, 0.2f, 2.0f * kFieldHalf};
-    floor.add<NavSurface>().add_box(Vec3{0.0f, -0.1f, 0.0f}, size);
-    auto& box = floor.add<BoxCollider>();
-    box.set_size(size);
-    box.set_centre(Vec3{0.0f, -0.1f, 0.0f});
 }
 
 void damage_styles(Runtime& rt) {
@@ -258,7 +250,7 @@ std::shared_ptr<AnimatorController> cover_controller() {
 
 void build_fight_scene(Runtime& rt) {
     managers(rt);
-    field(rt);
+    walkable_floor(rt, 2.0f * kFieldHalf);
     rt.system<NavWorld>().rebuild();
     pools(rt);
     spawners(rt);

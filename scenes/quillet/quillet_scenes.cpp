@@ -55,6 +55,7 @@
 #include "game/services/online/get_time_example.h"
 #include "game/services/online/orvane_service_manager.h"
 #include "game/services/online/time_manager.h"
+#include "scenes/common/stage_rig.h"
 #include "scenes/quillet/farm_monster.h"
 #include "scenes/quillet/hero_get_up.h"
 #include "scenes/quillet/quillet_autopilot.h"
@@ -66,33 +67,17 @@ namespace scenes::quillet {
 namespace {
 
 constexpr float kFieldHalf = 15.0f;
+
+// A hero also carries the melee brain (its own revive countdown acts through it): the punch gets
+// a tag of its own so the brain never takes it for one of its combos, and the brain's trigger
+// back to locomotion exists.
+const BrawlerControllerOptions kHeroBrawlerAnimator{"PUNCH", true};
 // Monsters come in on a ring this far from the hero's point.
 constexpr float kSpawnRing = 8.0f;
 
 struct AutopilotSwitch {
     bool on = true;
 };
-
-// The brawler's animator: "BLEND_TREE" (locomotion) and the punch "ATTACK" (a 1 s clip paced
-// by "ATTACK_SPEED", its hit at 0.5). The punch is tagged "PUNCH", so the hero's idle melee
-// brain, which knows only its own "ATTACK" tag, never takes it for one of its combos.
-std::shared_ptr<AnimatorController> brawl_controller() {
-    auto c = std::make_shared<AnimatorController>("Brawl");
-    c->add_float("SPEED");
-    c->add_float("ATTACK_SPEED", 1.0f);
-    c->add_trigger("ATTACK");
-    c->add_trigger("SWITCH_TO_BLEND_TREE");
-    c->add_state("BLEND_TREE", AnimationClip("Locomotion", 1.0f, true)).tag = "BLEND_TREE";
-    AnimationClip punch("ATTACK", 1.0f);
-    punch.add_event(0.5f, "on_apply_damage");
-    ControllerState& state = c->add_state("ATTACK", punch);
-    state.tag = "PUNCH";
-    state.speed_parameter = "ATTACK_SPEED";
-    c->add_transition("BLEND_TREE", "ATTACK").when("ATTACK");
-    c->add_transition("ATTACK", "BLEND_TREE").exit_at(1.0f);
-    c->add_any_transition("BLEND_TREE").when("SWITCH_TO_BLEND_TREE");
-    return c;
-}
 
 // The parts every brawler shares: the "AI" tag the brawlers look for, side, health, agent,
 // animator, brain and punch, a body that falls (no limbs) and the point its numbers rise from.
@@ -111,7 +96,7 @@ Brawl brawler(Object& root, int32_t faction, float health, int32_t damage, float
     auto& agent = root.add<NavAgent>();
     agent.set_speed(3.5f);
     Brawl b;
-    b.animator = &root.add<Animator>(brawl_controller());
+    b.animator = &root.add<Animator>(brawler_controller(kHeroBrawlerAnimator));
     Object& text_point = rt.create_object("TextPoint", &root);
     text_point.transform().set_local_position(Vec3{0.0f, 2.0f, 0.0f});
     b.health = &root.add<AI_Health>();
@@ -142,15 +127,6 @@ Button& button(Runtime& rt, const std::string& name, Object& parent) {
 }
 CanvasGroup& group(Runtime& rt, const std::string& name, Object& parent) {
     return rt.create_object(name, &parent).add<CanvasGroup>();
-}
-
-void field(Runtime& rt) {
-    Object& floor = rt.create_object("Floor");
-    const Vec3 size{2.0f * kFieldHalf, 0.2f, 2.0f * kFieldHalf};
-    floor.add<NavSurface>().add_box(Vec3{0.0f, -0.1f, 0.0f}, size);
-    auto& box = floor.add<BoxCollider>();
-    box.set_size(size);
-    box.set_centre(Vec3{0.0f, -0.1f, 0.0f});
 }
 
 void damage_styles(Runtime& rt) {
@@ -421,7 +397,7 @@ void build_farm(Runtime& rt) {
     auto& game = rt.create_object("GameManager").add<GameManager>();
     game.gameType = GameType::Velmora_Quillet;
     game.allow_save = true;
-    field(rt);
+    walkable_floor(rt, 2.0f * kFieldHalf);
     damage_styles(rt);
     Time_Manager& clock = online(rt);
     loading_overlay(rt);

@@ -83,6 +83,7 @@
 #include "game/services/ads/pellix_outofbullet_reward.h"
 #include "game/services/ads/pellix_refresh_skill_reward.h"
 #include "game/services/ads/pellix_revive_reward.h"
+#include "scenes/common/stage_rig.h"
 #include "scenes/shooter/melee_creep.h"
 #include "scenes/shooter/shooter_autopilot.h"
 #include "scenes/shooter/skill_offer.h"
@@ -128,31 +129,6 @@ void bullet_parts(Object& root) {
 void float_text_parts(Object& root) {
     root.add<Text>();
     root.add<MoveAndFadeText>();
-}
-
-void wall(Runtime& rt, const std::string& name, const Vec3& centre, const Vec3& size) {
-    Object& w = rt.create_object(name);
-    w.set_layer(kWallLayer);
-    w.transform().set_position(centre);
-    auto& surface = w.add<NavSurface>();
-    surface.set_area(NavArea::Obstacle);
-    surface.add_box(Vec3{0.0f}, size);
-    w.add<BoxCollider>().set_size(size);
-}
-
-void arena(Runtime& rt) {
-    Object& floor = rt.create_object("Floor");
-    const Vec3 floor_size{2.0f * kArenaHalf + 2.0f, 0.2f, 2.0f * kArenaHalf + 2.0f};
-    floor.add<NavSurface>().add_box(Vec3{0.0f, -0.1f, 0.0f}, floor_size);
-    auto& box = floor.add<BoxCollider>();
-    box.set_size(floor_size);
-    box.set_centre(Vec3{0.0f, -0.1f, 0.0f});
-    const float edge = kArenaHalf + 0.5f;
-    const float length = 2.0f * kArenaHalf + 2.0f;
-    wall(rt, "Wall_North", Vec3{0.0f, 1.5f, edge}, Vec3{length, 3.0f, 1.0f});
-    wall(rt, "Wall_South", Vec3{0.0f, 1.5f, -edge}, Vec3{length, 3.0f, 1.0f});
-    wall(rt, "Wall_East", Vec3{edge, 1.5f, 0.0f}, Vec3{1.0f, 3.0f, length});
-    wall(rt, "Wall_West", Vec3{-edge, 1.5f, 0.0f}, Vec3{1.0f, 3.0f, length});
 }
 
 Equipment_Stats& gun_item(Runtime& rt, const char* name, int32_t power) {
@@ -407,7 +383,7 @@ void ad_placements(Runtime& rt) {
 
 void build_level(Runtime& rt, int32_t level) {
     managers(rt);
-    arena(rt);
+    walled_arena(rt, kArenaHalf, 0, kWallLayer);
     player(rt, ammunition(rt));
     pooler(rt);
     ad_placements(rt);
