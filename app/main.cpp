@@ -17,6 +17,7 @@
 #include "engine/core/log.h"
 #include "engine/core/runtime.h"
 #include "engine/store/save_store.h"
+#include "engine/store/store_service.h"
 #include "scenes/catalog.h"
 #include "scenes/play_watcher.h"
 
@@ -67,6 +68,11 @@ int play(const PlayOptions& options) {
     settings.save_dir = options.save_dir.empty() ? engine::SaveStore::default_dir() / game->name
                                                  : std::filesystem::path(options.save_dir);
     engine::Runtime runtime(settings);
+    // Opened before anything runs: a directory another launch holds is refused, not shared.
+    if (const auto& in_use = engine::save_store(runtime).dir_in_use()) {
+        std::cerr << "arena: " << *in_use << "; not starting.\n";
+        return 1;
+    }
     scenes::register_game(runtime, *game, options.autopilot);
     const std::unique_ptr<scenes::PlayWatcher> watcher = scenes::make_watcher(*game);
     if (!runtime.scenes().load(game->first_scene)) return 1;

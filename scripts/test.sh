@@ -7,7 +7,7 @@ cd "$(dirname "${BASH_SOURCE[0]}")/.." || exit 1
 
 # The suites with service threads or the game-thread dispatcher; the rest are single-threaded and
 # gain nothing from a second sanitizer build.
-tsan_suites=(test_engine_core test_engine_ads test_engine_online test_engine_net test_engine_analytics)
+tsan_suites=(test_engine_core test_engine_ads test_engine_online test_engine_net test_engine_analytics test_engine_store)
 
 jobs=$(nproc)
 export ASAN_OPTIONS="halt_on_error=1:print_stacktrace=1${ASAN_OPTIONS:+:$ASAN_OPTIONS}"

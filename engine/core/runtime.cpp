@@ -149,6 +149,7 @@ void Runtime::step(double dt) {
     // 11. Deferred destruction.
     process_destroys();
     run_phase(Phase::FrameEnd);
+    run_phase(Phase::Commit);
 }
 
 void Runtime::run_frames(int frames, double dt) {

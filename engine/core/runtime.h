@@ -36,6 +36,7 @@ enum class Phase {
     AfterLate,     // after late_update (camera rigs)
     FrameEnd,      // after deferred destruction
     Navigation,    // after update, before routines: agents move toward what scripts just asked for
+    Commit,        // last of all, after FrameEnd: the frame's saves go to the store as one commit
     Count
 };
 

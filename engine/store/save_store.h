@@ -13,14 +13,34 @@
 
 namespace engine {
 
-// The games' typed key-value save store: one SQLite file in a save directory, or a private
-// in-memory database for tests. Game thread only; it starts no threads.
+// The games' typed key-value save store: one SQLite file in a save directory, or memory alone
+// for tests. Game thread only; a file store runs one writer thread of its own.
 //
 // Each value keeps the type it was written with. Reading it back as another type, or finding a
-// payload that cannot be decoded, yields the caller's default and a warning. Every save is
-// committed (WAL journal, full sync) before `save` returns, so a crash loses nothing already saved.
-// I/O trouble never throws: a damaged file is set aside and a fresh one opened, an unusable
-// directory falls back to memory, and failed writes are logged as errors.
+// payload that cannot be decoded, yields the caller's default and a warning.
+//
+// Saves are frame-atomic. `save`, `remove` and `remove_all` change the store's view at once, so the
+// next read sees them, and cost no disk access. `end_frame` hands everything changed since the
+// last one to the writer thread, which commits it as one transaction (WAL journal, full sync);
+// the Runtime's store service calls it after every frame, after all of the frame's hooks. A frame
+// is thus on disk completely or not at all: after a crash or power loss the file holds the state
+// at the end of some frame, and never half of a level clear or of a purchase.
+//
+// The loss bound: a crash loses the frames whose commit had not completed, which is the frame
+// being played plus the frames handed over since the last commit finished; normally one commit's
+// time, a few milliseconds. While commits fail (a full disk, another program holding the
+// database's lock) the frames since the last good commit are kept in memory, folded into one batch
+// and retried, and a crash meanwhile loses them all; the failure is logged as one error line.
+// Nothing is ever dropped from memory. The game thread waits for the disk only in `flush` and when
+// the store closes (at quit), which flushes.
+//
+// One store per save directory: a file store locks the directory (SaveDirLock) before it reads or
+// checks anything. A store refused the lock keeps its saves in memory, touches nothing in the
+// directory, logs an error and says why in `dir_in_use`, so that a runner can refuse to start.
+//
+// I/O trouble never throws: a damaged file, found on opening or by a commit, is set aside and a
+// fresh one opened (a commit's fresh file gets everything the store holds); an unusable directory
+// falls back to memory; failed commits are logged as errors and retried.
 //
 // Overloads take exact types: `save("coins", 5)` is int32, `save("stamp", std::int64_t{ms})` is
 // int64, `save("volume", 0.5f)` is float; a double or an unsigned does not compile. A string
@@ -32,12 +52,13 @@ public:
     // $XDG_DATA_HOME/arena when that is set to an absolute path, ~/.local/share/arena otherwise.
     static std::filesystem::path default_dir();
 
-    // Opens (or creates) `dir`/save.db, creating the directory as needed.
+    // Opens (or creates) `dir`/save.db, creating the directory as needed, and reads it whole.
     explicit SaveStore(const std::filesystem::path& dir);
 
     // A store that lives only as long as the object.
     static SaveStore in_memory();
 
+    // Flushes, then stops the writer; changes that still cannot be written are logged as an error.
     ~SaveStore();
     SaveStore(SaveStore&&) noexcept;
     SaveStore& operator=(SaveStore&&) noexcept;
@@ -48,13 +69,16 @@ public:
     bool is_in_memory() const;
     // The database file; empty while the store is in memory.
     const std::filesystem::path& file_path() const;
+    // Set when another store, in this process or another, holds the save directory: the text
+    // names the directory and the holder's process id. This store is then in memory.
+    const std::optional<std::string>& dir_in_use() const;
 
-    // Returns true once the value is committed; false (with an error logged) when it could not be.
+    // The value is in the view at once and reaches the file with the frame's commit.
     template <SaveValue T>
-    bool save(std::string_view key, const T& value);
-    bool save(std::string_view key, std::string_view text);
+    void save(std::string_view key, const T& value);
+    void save(std::string_view key, std::string_view text);
     template <Record R>
-    bool save(std::string_view key, const std::vector<R>& records);
+    void save(std::string_view key, const std::vector<R>& records);
 
     // The stored value, or `fallback` when the key is missing, holds another type (warning) or
     // cannot be decoded (warning).
@@ -68,34 +92,42 @@ public:
     void remove(std::string_view key);
     void remove_all();
 
+    // Ends a frame: what changed since the last call is handed to the writer as one commit.
+    // Returns at once. A store used without a Runtime calls it itself.
+    void end_frame();
+    // Ends the frame and waits until everything saved so far is on disk. False when commits have
+    // been failing for a while (the error is logged; the changes stay queued and retried).
+    // True at once for a store in memory.
+    bool flush();
+
 private:
     struct Impl;
     struct MemoryTag {};
     explicit SaveStore(MemoryTag);
 
-    bool write(std::string_view key, SaveType type, const save_value::Cell& cell);
-    // Missing, mismatched (warned) or unreadable rows give nullopt.
-    std::optional<save_value::Cell> read(std::string_view key, SaveType type) const;
+    void write(std::string_view key, SaveType type, save_value::Cell cell);
+    // Missing or mismatched (warned) values give null; the cell lasts until the next change.
+    const save_value::Cell* read(std::string_view key, SaveType type) const;
     void warn_unreadable(std::string_view key, SaveType type) const;
 
     std::unique_ptr<Impl> impl_;
 };
 
 template <SaveValue T>
-bool SaveStore::save(std::string_view key, const T& value) {
-    return write(key, SaveTraits<T>::type, save_value::encode(value));
+void SaveStore::save(std::string_view key, const T& value) {
+    write(key, SaveTraits<T>::type, save_value::encode(value));
 }
 
 template <Record R>
-bool SaveStore::save(std::string_view key, const std::vector<R>& records) {
+void SaveStore::save(std::string_view key, const std::vector<R>& records) {
     nlohmann::ordered_json array = nlohmann::ordered_json::array();
     for (const R& record : records) array.push_back(record_codec::encode(record));
-    return write(key, SaveType::Records, save_value::encode_json(array));
+    write(key, SaveType::Records, save_value::encode_json(array));
 }
 
 template <SaveValue T>
 T SaveStore::load(std::string_view key, const T& fallback) const {
-    const auto cell = read(key, SaveTraits<T>::type);
+    const save_value::Cell* cell = read(key, SaveTraits<T>::type);
     if (!cell) return fallback;
     T value{};
     if (!save_value::decode(*cell, value)) {
@@ -107,7 +139,7 @@ T SaveStore::load(std::string_view key, const T& fallback) const {
 
 template <Record R>
 std::vector<R> SaveStore::load(std::string_view key, const std::vector<R>& fallback) const {
-    const auto cell = read(key, SaveType::Records);
+    const save_value::Cell* cell = read(key, SaveType::Records);
     if (!cell) return fallback;
     const auto json = save_value::decode_json(*cell);
     std::vector<R> records;

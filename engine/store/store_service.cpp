@@ -11,7 +11,9 @@ SaveStore open_for(const Runtime& runtime) {
 }
 }  // namespace
 
-StoreService::StoreService(Runtime& runtime) : store_(open_for(runtime)) {}
+StoreService::StoreService(Runtime& runtime) : store_(open_for(runtime)) {
+    runtime.add_phase_hook(Phase::Commit, [this] { store_.end_frame(); });
+}
 
 SaveStore& save_store(Runtime& runtime) { return runtime.system<StoreService>().store(); }
 SaveStore& save_store() { return save_store(Runtime::current()); }

@@ -7,7 +7,8 @@ namespace engine {
 class Runtime;
 
 // The launch's save store, opened on first use from the Runtime's settings: the save directory
-// when one is set, memory otherwise.
+// when one is set, memory otherwise. Each frame's saves are committed together at the frame's end;
+// the store flushes when the launch ends.
 class StoreService {
 public:
     explicit StoreService(Runtime& runtime);

@@ -61,6 +61,9 @@ void Exp_UI_Bar_2D_Space_Slider_Manager::AddExp(int32_t expAmount) {
     else
         LevelUp();
     UpdateUI();
+    // In the frame of the gain, beside the skill point a level-up has just saved: a crash must not
+    // take the experience back and pay the point again on the replay.
+    save();
 }
 
 void Exp_UI_Bar_2D_Space_Slider_Manager::UpdateExpBar() {

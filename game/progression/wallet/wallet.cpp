@@ -17,6 +17,9 @@ namespace wallet {
 namespace {
 
 void changed(engine::Component& owner, const WalletTraits& traits, WalletFields fields) {
+    // Saved in the frame of the change, so the balance lands in the same commit as whatever it paid
+    // for or came with: a crash can no longer hand back coins spent on an upgrade that was kept.
+    save(traits, fields.balance);
     if (!fields.changed.empty()) fields.changed.emit(fields.balance);
     play_balance_animation(owner, fields.text.get(), fields.display, fields.balance, traits.real_time,
                            [fields] { show(fields); });

@@ -106,7 +106,7 @@ protected:
     void expect_round_trips(const std::string& type, const std::vector<T>& values, const T& fallback) {
         SCOPED_TRACE(type);
         for (std::size_t i = 0; i < values.size(); ++i) {
-            ASSERT_TRUE(store().save(type + std::to_string(i), values[i]));
+            store().save(type + std::to_string(i), values[i]);
         }
         reopen();
         for (std::size_t i = 0; i < values.size(); ++i) {
@@ -159,7 +159,7 @@ TYPED_TEST(SaveStoreContract, EveryValueTypeRoundTrips) {
 }
 
 TYPED_TEST(SaveStoreContract, NanFloatComesBackAsNan) {
-    ASSERT_TRUE(this->store().save("nan", std::numeric_limits<float>::quiet_NaN()));
+    this->store().save("nan", std::numeric_limits<float>::quiet_NaN());
     this->reopen();
     EXPECT_TRUE(std::isnan(this->store().load("nan", 1.0f)));
 }
@@ -252,8 +252,9 @@ TYPED_TEST(SaveStoreContract, HasRemoveAndRemoveAll) {
     this->reopen();
     EXPECT_FALSE(this->store().has("gems"));
     EXPECT_FALSE(this->store().has("LastItemNames"));
-    EXPECT_TRUE(this->store().save("gems", 3)) << "the store stays usable after remove_all";
-    EXPECT_EQ(this->store().load("gems", 0), 3);
+    this->store().save("gems", 3);
+    this->reopen();
+    EXPECT_EQ(this->store().load("gems", 0), 3) << "the store stays usable after remove_all";
 }
 
 TYPED_TEST(SaveStoreContract, KeysAreTakenLiterally) {
@@ -274,7 +275,7 @@ TYPED_TEST(SaveStoreContract, KeysAreTakenLiterally) {
         "LeaderBoard_Random_Name0",
     };
     SaveStore& s = this->store();
-    for (std::size_t i = 0; i < keys.size(); ++i) ASSERT_TRUE(s.save(keys[i], static_cast<std::int32_t>(i)));
+    for (std::size_t i = 0; i < keys.size(); ++i) s.save(keys[i], static_cast<std::int32_t>(i));
     this->reopen();
     for (std::size_t i = 0; i < keys.size(); ++i) {
         SCOPED_TRACE(keys[i]);

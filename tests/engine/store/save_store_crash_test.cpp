@@ -1,13 +1,16 @@
-// A process killed in the middle of saving loses nothing that the store had reported saved.
+// A process killed at any moment leaves the file at the end of some frame: every frame's keys are
+// all there or all missing, and nothing the store had reported flushed is lost.
 
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdint>
 #include <random>
 #include <string>
+#include <thread>
 
 #include "engine/core/log.h"
 #include "engine/store/save_store.h"
@@ -17,21 +20,33 @@ namespace {
 
 using engine::SaveStore;
 
-// Saves key<i> = i and last = i for i = 1, 2, ... and reports each i on `report` once both saves
-// returned true. Never returns.
-[[noreturn]] void write_storm(const std::filesystem::path& dir, int report) {
+std::string frame_key(std::int32_t frame, const char* part) { return "f" + std::to_string(frame) + part; }
+
+// Frame f saves three keys of its own, overwrites a pair that must always agree, and sets "last";
+// every few frames it also drops an older frame's keys. After each flush it reports the frame on
+// `report`. Never returns.
+[[noreturn]] void play_frames(const std::filesystem::path& dir, int report) {
     engine::log::set_console(false);
     SaveStore store(dir);
-    for (std::int32_t i = 1;; ++i) {
-        const bool ok = store.save("key" + std::to_string(i), i) && store.save("last", i) &&
-                        store.save("names", engine::TextList(static_cast<std::size_t>(i % 7), "n"));
-        if (!ok || write(report, &i, sizeof i) != static_cast<ssize_t>(sizeof i)) _exit(1);
+    if (store.is_in_memory()) _exit(2);
+    for (std::int32_t f = 1;; ++f) {
+        store.save(frame_key(f, "_coins"), f);
+        store.save(frame_key(f, "_name"), "frame " + std::to_string(f));
+        store.save(frame_key(f, "_items"), engine::TextList(static_cast<std::size_t>(f % 5), "sword"));
+        store.save("pair_a", f);
+        store.save("pair_b", -f);
+        if (f % 3 == 0) store.remove(frame_key(f - 2, "_name"));
+        store.save("last", f);
+        store.end_frame();
+        if (f % 4 == 0) {
+            if (!store.flush() || write(report, &f, sizeof f) != static_cast<ssize_t>(sizeof f)) _exit(1);
+        }
     }
 }
 
-TEST(SaveStoreCrash, KilledWriterLosesNoReportedSave) {
+TEST(SaveStoreCrash, KilledWriterLeavesWholeFramesAndEveryFlushedOne) {
     std::mt19937 random(1234);
-    constexpr int kTrials = 30;
+    constexpr int kTrials = 40;
     for (int trial = 0; trial < kTrials; ++trial) {
         SCOPED_TRACE(trial);
         store_test::TempDir dir;
@@ -41,22 +56,25 @@ TEST(SaveStoreCrash, KilledWriterLosesNoReportedSave) {
         ASSERT_GE(child, 0);
         if (child == 0) {
             close(pipe_ends[0]);
-            write_storm(dir.path(), pipe_ends[1]);
+            play_frames(dir.path(), pipe_ends[1]);
         }
         close(pipe_ends[1]);
 
-        // Kill at a different point each trial, sometimes before the first report.
-        const int reports_before_kill = std::uniform_int_distribution<int>(0, 60)(random);
-        std::int32_t reported = 0;
-        for (int n = 0; n < reports_before_kill; ++n) {
+        // Kill at a different point each trial: sometimes before the first flush, mostly while
+        // unflushed frames are in flight on the writer thread.
+        const int flushes_before_kill = std::uniform_int_distribution<int>(0, 8)(random);
+        std::int32_t flushed = 0;
+        for (int n = 0; n < flushes_before_kill; ++n) {
             std::int32_t value = 0;
             if (read(pipe_ends[0], &value, sizeof value) != static_cast<ssize_t>(sizeof value)) break;
-            reported = value;
+            flushed = value;
         }
+        std::this_thread::sleep_for(
+            std::chrono::microseconds(std::uniform_int_distribution<int>(0, 3000)(random)));
         kill(child, SIGKILL);
-        // Reports already in the pipe were committed too.
+        // Reports already in the pipe were flushed too.
         for (std::int32_t value = 0; read(pipe_ends[0], &value, sizeof value) == sizeof value;)
-            reported = value;
+            flushed = value;
         close(pipe_ends[0]);
         int status = 0;
         ASSERT_EQ(waitpid(child, &status, 0), child);
@@ -64,12 +82,25 @@ TEST(SaveStoreCrash, KilledWriterLosesNoReportedSave) {
 
         engine::LogCapture log;
         SaveStore store(dir.path());
-        EXPECT_FALSE(store.is_in_memory());
-        EXPECT_GE(store.load("last", 0), reported);
-        for (std::int32_t i = 1; i <= reported; ++i) {
-            ASSERT_EQ(store.load("key" + std::to_string(i), 0), i) << "reported " << reported;
+        ASSERT_FALSE(store.is_in_memory());
+        const std::int32_t last = store.load("last", 0);
+        EXPECT_GE(last, flushed);
+        EXPECT_EQ(store.load("pair_a", 0), last);
+        EXPECT_EQ(store.load("pair_b", 0), -last);
+        for (std::int32_t f = 1; f <= last; ++f) {
+            SCOPED_TRACE(f);
+            ASSERT_EQ(store.load(frame_key(f, "_coins"), 0), f) << "last " << last;
+            const bool name_dropped = f + 2 <= last && (f + 2) % 3 == 0;
+            ASSERT_EQ(store.has(frame_key(f, "_name")), !name_dropped);
+            ASSERT_EQ(store.load(frame_key(f, "_items"), engine::TextList{"none"}).size(),
+                      static_cast<std::size_t>(f % 5));
         }
-        store.load("names", engine::TextList{});
+        // The frames after the last one committed left nothing behind.
+        for (std::int32_t f = last + 1; f <= last + 20; ++f) {
+            ASSERT_FALSE(store.has(frame_key(f, "_coins")) || store.has(frame_key(f, "_name")) ||
+                         store.has(frame_key(f, "_items")))
+                << "part of frame " << f << " after last " << last;
+        }
         EXPECT_TRUE(log.empty()) << "no damage and no unreadable value: " << log.texts().front();
     }
 }

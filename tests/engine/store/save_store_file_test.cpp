@@ -43,17 +43,22 @@ protected:
     store_test::TempDir dir_;
 };
 
-TEST_F(SaveStoreFile, OpensOneWalFileInTheDirectoryAndCommitsEachSave) {
+TEST_F(SaveStoreFile, OpensOneWalFileInTheDirectoryAndCommitsAtTheFramesEnd) {
     const fs::path nested = dir_.path() / "deep" / "arena";
     SaveStore store(nested);
     EXPECT_FALSE(store.is_in_memory());
     EXPECT_EQ(store.file_path(), nested / SaveStore::file_name);
-    ASSERT_TRUE(store.save("coins", 42));
-
-    // Another connection sees the value while the store is still open: it was committed, not buffered.
     EXPECT_EQ(raw_sql(store.file_path(), "PRAGMA journal_mode"), std::vector<std::string>{"wal"});
-    EXPECT_EQ(raw_sql(store.file_path(), "SELECT type || '=' || value FROM entries WHERE key = 'coins'"),
-              std::vector<std::string>{"int32=42"});
+    const std::string query = "SELECT type || '=' || value FROM entries WHERE key = 'coins'";
+
+    store.save("coins", 42);
+    EXPECT_EQ(store.load("coins", 0), 42) << "reads see a save at once";
+    EXPECT_TRUE(raw_sql(store.file_path(), query).empty())
+        << "nothing reaches the file before the frame ends";
+
+    // Another connection sees the value while the store is still open: it was committed.
+    ASSERT_TRUE(store.flush());
+    EXPECT_EQ(raw_sql(store.file_path(), query), std::vector<std::string>{"int32=42"});
 }
 
 TEST_F(SaveStoreFile, RecordsAreStoredAsJsonInDeclaredFieldOrder) {
@@ -108,7 +113,7 @@ TEST_F(SaveStoreFile, DamagedFileIsSetAsideAndAFreshStoreOpens) {
             SaveStore store(dir.path());
             EXPECT_FALSE(store.is_in_memory());
             EXPECT_FALSE(store.has("coins"));
-            EXPECT_TRUE(store.save("coins", 7));
+            store.save("coins", 7);
         }
         const auto aside = store_test::files_starting_with(dir.path(), "save.db.damaged-");
         ASSERT_EQ(aside.size(), 1u);
@@ -203,7 +208,8 @@ TEST_F(SaveStoreFile, UnusableDirectoryFallsBackToMemory) {
         << errors[0];
     EXPECT_TRUE(errors[0].ends_with("); saves last only for this session.")) << errors[0];
 
-    EXPECT_TRUE(store.save("coins", 5));
+    store.save("coins", 5);
+    EXPECT_TRUE(store.flush());
     EXPECT_EQ(store.load("coins", 0), 5);
 }
 

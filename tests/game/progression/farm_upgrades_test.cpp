@@ -1,4 +1,6 @@
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <string>
 #include <vector>
@@ -11,6 +13,7 @@
 #include "engine/store/store_service.h"
 #include "engine/ui/button.h"
 #include "engine/ui/text.h"
+#include "game/core/game_manager.h"
 #include "game/progression/heroes/upgrade_and_envolution_manager.h"
 #include "game/progression/wallet/coin_manager.h"
 #include "tests/fixtures/farm_panel.h"
@@ -328,4 +331,34 @@ TEST(FarmEvolution, TheEvolutionEarnedByAnUpgradeAndTheNextKindCanBeBoughtWithou
     EXPECT_TRUE(goblin.upgradeButton->interactable());
     EXPECT_TRUE(goblin.upgradeButton->click());
     EXPECT_EQ(goblin.upgrade_level, 2);
+}
+
+// A purchase and the coins it cost land in one frame's commit: a launch killed after it keeps both,
+// never the upgrade without the payment.
+TEST(FarmUpgrades, AKilledLaunchKeepsThePurchaseAndItsPaymentTogether) {
+    fixtures::TempSaveDir dir;
+    RuntimeSettings settings;
+    settings.save_dir = dir.path();
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        log::set_console(false);
+        Runtime rt(settings);
+        rt.create_object("GameManager").add<GameManager>().allow_save = true;
+        FarmPanel p(rt);
+        p.farm->init();
+        p.wallet->AddCoins(120);
+        rt.step(1.0 / 60.0);
+        p.item("slime").upgradeButton->click();
+        rt.step(1.0 / 60.0);
+        _exit(save_store(rt).flush() ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    Runtime rt(settings);
+    FarmPanel p(rt);
+    p.farm->init();
+    EXPECT_EQ(p.farm->upgrade_stats_level, 2);
+    EXPECT_EQ(p.wallet->coins, 70) << "120 less the first price, 50";
 }

@@ -1,4 +1,6 @@
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdint>
 #include <limits>
@@ -127,8 +129,9 @@ TEST(Wallet, TestKeysActOnBothWallets) {
     EXPECT_EQ(s.gems->gems, 145);
 }
 
-// Saves follow the save switch and happen on pause, focus loss and quit only.
-TEST(WalletSave, WrittenOnPauseFocusLossAndQuitWhileAllowed) {
+// Saves follow the save switch: each change is written at once, and pause, focus loss and quit
+// write the balance again.
+TEST(WalletSave, WrittenOnEachChangeAndOnPauseFocusLossAndQuitWhileAllowed) {
     struct Case {
         const char* name;
         bool allow;
@@ -150,9 +153,14 @@ TEST(WalletSave, WrittenOnPauseFocusLossAndQuitWhileAllowed) {
         rt.step(kFrame);
         s.coins->AddCoins(12);
         s.gems->AddGems(7);
+        EXPECT_EQ(save_store().load("coins", -1), c.allow ? 12 : -1) << "written with the change";
+        EXPECT_EQ(save_store().load("gems", -1), c.allow ? 7 : -1);
+        // Balances set without a change: only the event writes them.
+        s.coins->coins = 20;
+        s.gems->gems = 9;
         c.event(rt.app());
-        EXPECT_EQ(save_store().has("coins"), c.written);
-        EXPECT_EQ(save_store().load("gems", -1), c.written ? 7 : -1);
+        EXPECT_EQ(save_store().load("coins", -1), c.written ? 20 : (c.allow ? 12 : -1));
+        EXPECT_EQ(save_store().load("gems", -1), c.written ? 9 : (c.allow ? 7 : -1));
     }
 }
 
@@ -205,4 +213,33 @@ TEST(WalletSave, CoinsPaidAfterTheLastSaveSurviveTheSceneGoing) {
     rt.step(kFrame);
     EXPECT_FALSE(CoinManager::HasReference());
     EXPECT_EQ(save_store().load("coins", 0), 80);
+}
+
+// A crash loses no coin and no gem: each change is in the commit of its own frame, with no pause
+// or quit to save the wallets.
+TEST(WalletSave, AKilledLaunchKeepsTheBalancesOfItsCommittedFrames) {
+    fixtures::TempSaveDir dir;
+    RuntimeSettings settings;
+    settings.save_dir = dir.path();
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        log::set_console(false);
+        Runtime rt(settings);
+        WalletScene s(rt);
+        rt.step(kFrame);
+        s.coins->AddCoins(100);
+        s.coins->consumeCoins(30);
+        s.gems->AddGems(4);
+        rt.step(kFrame);
+        // The frame's commit is on disk; then the launch dies without quitting or closing.
+        _exit(save_store(rt).flush() ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    Runtime rt(settings);
+    WalletScene s(rt);
+    EXPECT_EQ(s.coins->coins, 70);
+    EXPECT_EQ(s.gems->gems, 4);
 }

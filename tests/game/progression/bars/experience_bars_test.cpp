@@ -230,3 +230,15 @@ TEST(ImageBarAutoSave, WritesAtItsFirstFrameAndEveryTenSecondsWhateverTheSwitch)
 }
 
 }  // namespace
+
+// The slider bar's totals are written with each gain, in the frame whose level-up saved its skill
+// point: a crash cannot take the experience back and leave the point to be paid again.
+TEST_F(Bars, TheSliderBarSavesEachGainBesideTheSkillPointItPays) {
+    build();
+    auto& store = save_store(rt);
+    slider_bar->AddExp(100);
+    EXPECT_EQ(store.load("Player_exptotalExp", int32_t{0}), 100);
+    slider_bar->AddExp(600);
+    EXPECT_EQ(store.load("Player_exptotalExp", int32_t{0}), 700);
+    EXPECT_EQ(store.load("SkillPoints", int32_t{0}), 1);
+}
