@@ -9,11 +9,13 @@
 #include <cstdint>
 #include <filesystem>
 #include <iostream>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
 #include <thread>
 
+#include "app/window_play.h"
 #include "engine/core/log.h"
 #include "engine/core/runtime.h"
 #include "engine/store/save_store.h"
@@ -144,11 +146,37 @@ int main(int argc, char** argv) {
         "run the scenes without the demo player that presses the buttons");
     play_cmd->add_flag("--realtime", options.realtime,
                        "step at wall-clock pace instead of as fast as possible");
+    WindowPlayOptions window;
+    bool windowed = false;
+    auto* window_flag = play_cmd->add_flag(
+        "--window", windowed,
+        "play in a window with keyboard and mouse, in real time (until it closes, or --seconds)");
+    play_cmd
+        ->add_option("--screenshot", window.screenshot,
+                     "with --window: draw frame --frames into this PNG, then quit")
+        ->needs(window_flag);
+    play_cmd->add_option("--frames", window.frames, "with --window: play this many frames, then quit")
+        ->needs(window_flag);
+    play_cmd
+        ->add_option("--device", window.mobile,
+                     "with --window: desktop (keyboard and mouse) or mobile (the left button is a finger)")
+        ->transform(
+            CLI::CheckedTransformer(std::map<std::string, bool>{{"desktop", false}, {"mobile", true}}))
+        ->needs(window_flag);
 
     auto* scenes_cmd = app.add_subcommand("scenes", "list the games and their registered scenes");
 
     CLI11_PARSE(app, argc, argv);
     try {
+        if (*play_cmd && windowed) {
+            window.game = options.game;
+            window.seconds = play_cmd->count("--seconds") ? options.seconds : 0.0;
+            window.seed = options.seed;
+            window.save_dir = options.save_dir;
+            window.quiet = options.quiet;
+            window.autopilot = options.autopilot;
+            return play_in_window(window);
+        }
         if (*play_cmd) return play(options);
         if (*scenes_cmd) return list_scenes();
     } catch (const std::exception& e) {
