@@ -12,6 +12,7 @@
 #include "engine/media/particle_system.h"
 #include "engine/media/renderer.h"
 #include "engine/media/trail_renderer.h"
+#include "engine/nav/nav_agent.h"
 #include "engine/physics/box_collider.h"
 #include "engine/physics/capsule_collider.h"
 #include "engine/physics/character_mover.h"
@@ -37,6 +38,7 @@ constexpr float kPlaneHalf = 200.0f;
 constexpr float kNumberHeight = 0.5f;
 constexpr Color kTrackColor{0.12f, 0.12f, 0.14f, 0.85f};
 constexpr Color kFillColor{0.85f, 0.85f, 0.85f, 1.0f};
+constexpr Color kOverviewSky{0.19f, 0.3f, 0.47f, 1.0f};
 
 Vec3 abs3(const Vec3& v) { return {std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)}; }
 
@@ -77,33 +79,41 @@ Color with_alpha(Color c, float alpha) {
 
 SceneCollector::SceneCollector(Runtime& runtime) : runtime_(runtime) {}
 
-Color SceneCollector::stand_in_color(int layer) {
+Color SceneCollector::stand_in_color(int layer, std::string_view tag) {
     // Far apart in hue for the low layers, where the games keep floors, walls, players and foes.
-    static constexpr Color kPalette[8] = {
+    static constexpr Color kByLayer[8] = {
         {0.55f, 0.55f, 0.5f, 1.0f},  // ground grey
         {0.9f, 0.2f, 0.15f, 1.0f},  {0.2f, 0.45f, 0.95f, 1.0f}, {0.95f, 0.75f, 0.1f, 1.0f},
         {0.2f, 0.8f, 0.3f, 1.0f},   {0.75f, 0.3f, 0.85f, 1.0f}, {0.1f, 0.8f, 0.8f, 1.0f},
         {0.95f, 0.5f, 0.1f, 1.0f},
     };
-    return kPalette[static_cast<unsigned>(layer) % 8u];
+    // Tagged objects (players, fighters, foes) stand out from the untagged ground they share a
+    // layer with; none of these is grey.
+    static constexpr Color kByTag[6] = {
+        {0.85f, 0.15f, 0.55f, 1.0f}, {0.1f, 0.65f, 0.95f, 1.0f}, {0.95f, 0.35f, 0.05f, 1.0f},
+        {0.45f, 0.85f, 0.1f, 1.0f},  {0.55f, 0.2f, 0.95f, 1.0f}, {0.95f, 0.85f, 0.2f, 1.0f},
+    };
+    if (tag.empty() || tag == "Untagged") return kByLayer[static_cast<unsigned>(layer) % 8u];
+    uint32_t h = 2166136261u;
+    for (char c : tag) h = (h ^ static_cast<uint8_t>(c)) * 16777619u;
+    return kByTag[(h + static_cast<uint32_t>(layer)) % 6u];
 }
 
-Mat4 SceneCollector::view_projection(const Camera& camera) {
-    const Transform& t = camera.transform();
+Mat4 SceneCollector::View::view_projection() const {
     // World to camera space: x right, y up, z forward.
-    const Mat4 rotation = glm::mat4_cast(maths::inverse(t.rotation()));
-    const Mat4 view = rotation * glm::translate(Mat4{1.0f}, -t.position());
-    const float n = camera.near_clip(), f = camera.far_clip();
+    const Mat4 turn = glm::mat4_cast(maths::inverse(rotation));
+    const Mat4 view = turn * glm::translate(Mat4{1.0f}, -position);
+    const float n = near_clip, f = far_clip;
     Mat4 p{0.0f};
-    if (camera.projection == Projection::Orthographic) {
-        const float h = camera.ortho_half_height(), w = h * camera.aspect();
+    if (orthographic) {
+        const float h = ortho_half_height, w = h * aspect;
         p[0][0] = 1.0f / w;
         p[1][1] = 1.0f / h;
         p[2][2] = 2.0f / (f - n);
         p[3][2] = -(f + n) / (f - n);
         p[3][3] = 1.0f;
     } else {
-        const float h = std::tan(camera.field_of_view() * 0.5f * maths::kDeg2Rad), w = h * camera.aspect();
+        const float h = std::tan(field_of_view * 0.5f * maths::kDeg2Rad), w = h * aspect;
         p[0][0] = 1.0f / w;
         p[1][1] = 1.0f / h;
         // Forward is +z, so clip w is +z and depth runs -1 at the near plane to 1 at the far one.
@@ -114,31 +124,66 @@ Mat4 SceneCollector::view_projection(const Camera& camera) {
     return p * view;
 }
 
+Vec3 SceneCollector::View::to_screen(const Vec3& world) const {
+    const Vec4 clip = view_projection() * Vec4{world, 1.0f};
+    const float depth = glm::dot(world - position, maths::rotate(rotation, maths::kForward));
+    const float w = std::fabs(clip.w) < 1e-6f ? 1e-6f : clip.w;
+    const Vec2 ndc{clip.x / w, clip.y / w};
+    return {viewport.min.x + (ndc.x * 0.5f + 0.5f) * viewport.size.x,
+            viewport.min.y + (ndc.y * 0.5f + 0.5f) * viewport.size.y, depth};
+}
+
+SceneCollector::View SceneCollector::view_of(const Camera& camera) {
+    View v;
+    v.position = camera.transform().position();
+    v.rotation = camera.transform().rotation();
+    v.orthographic = camera.projection == Projection::Orthographic;
+    v.field_of_view = camera.field_of_view();
+    v.ortho_half_height = camera.ortho_half_height();
+    v.near_clip = camera.near_clip();
+    v.far_clip = camera.far_clip();
+    v.aspect = camera.aspect();
+    const Vec4 r = camera.viewport_rect();
+    const Vec2 screen{static_cast<float>(camera.screen_width()), static_cast<float>(camera.screen_height())};
+    v.viewport = {Vec2{r.x, r.y} * screen, Vec2{r.z, r.w} * screen};
+    v.from_camera = true;
+    return v;
+}
+
 void SceneCollector::collect(DrawList& out) {
     out.clear();
     out.width = runtime_.app().screen_width();
     out.height = runtime_.app().screen_height();
-    out.viewport = {{0.0f, 0.0f}, {static_cast<float>(out.width), static_cast<float>(out.height)}};
-    out.clear_color = {0.0f, 0.0f, 0.0f, 1.0f};
     Camera* camera = Camera::main_camera(runtime_);
     if (!camera) {
         const std::vector<Camera*> all = Camera::all(runtime_);
         if (!all.empty()) camera = all.front();
     }
-    if (camera) collect_world(*camera, out);
+    if (camera) {
+        view_ = view_of(*camera);
+        out.clear_color = camera->background;
+    } else {
+        view_ = View{};
+        const Vec3 eye{0.0f, 14.0f, -18.0f};
+        const Vec3 forward = glm::normalize(Vec3{0.0f, 0.0f, 1.0f} - eye);
+        const Vec3 right = glm::normalize(glm::cross(maths::kUp, forward));
+        view_.position = eye;
+        view_.rotation = glm::quat_cast(glm::mat3{right, glm::cross(forward, right), forward});
+        view_.viewport = {{0.0f, 0.0f}, {static_cast<float>(out.width), static_cast<float>(out.height)}};
+        view_.aspect = static_cast<float>(out.width) / static_cast<float>(std::max(out.height, 1));
+        out.clear_color = kOverviewSky;
+    }
+    out.viewport = view_.viewport;
+    collect_world(out);
     collect_interface(out);
 }
 
-void SceneCollector::collect_world(const Camera& camera, DrawList& out) {
+void SceneCollector::collect_world(DrawList& out) {
     out.has_camera = true;
-    out.clear_color = camera.background;
-    const Vec4 r = camera.viewport_rect();
-    const Vec2 screen{static_cast<float>(out.width), static_cast<float>(out.height)};
-    out.viewport = {Vec2{r.x, r.y} * screen, Vec2{r.z, r.w} * screen};
-    out.view_projection = view_projection(camera);
-    eye_ = camera.transform().position();
-    view_forward_ = camera.transform().forward();
-    orthographic_ = camera.projection == Projection::Orthographic;
+    out.view_projection = view_.view_projection();
+    eye_ = view_.position;
+    view_forward_ = maths::rotate(view_.rotation, maths::kForward);
+    orthographic_ = view_.orthographic;
 
     out.light = FlatLight{};
     for (const Light* light : runtime_.find_all<Light>()) {
@@ -151,8 +196,13 @@ void SceneCollector::collect_world(const Camera& camera, DrawList& out) {
         out.light.direction = FlatLight{}.direction;
     out.light.direction = glm::normalize(out.light.direction);
 
-    const float pixels_per_unit_at_1 =
-        out.viewport.size.y / (2.0f * std::tan(camera.field_of_view() * 0.5f * maths::kDeg2Rad));
+    const float units_to_pixels =
+        orthographic_ ? out.viewport.size.y / (2.0f * view_.ortho_half_height)
+                      : out.viewport.size.y / (2.0f * std::tan(view_.field_of_view * 0.5f * maths::kDeg2Rad));
+    // Sizes in pixels of something `world` units tall at a distance.
+    auto pixels = [&](float world, float depth) {
+        return orthographic_ ? world * units_to_pixels : world * units_to_pixels / depth;
+    };
     for (Component* c : runtime_.find_all<Component>()) {
         if (!c->enabled()) continue;
         if (auto* renderer = dynamic_cast<Renderer*>(c)) {
@@ -161,7 +211,14 @@ void SceneCollector::collect_world(const Camera& camera, DrawList& out) {
         } else if (auto* collider = dynamic_cast<Collider*>(c)) {
             if (!draw_bare_colliders || collider->is_trigger() || collider->object().get<Renderer>())
                 continue;
-            shape_of_collider(*collider, stand_in_color(collider->object().layer()), out);
+            shape_of_collider(*collider, stand_in_color(collider->object().layer(), collider->object().tag()),
+                              out);
+        } else if (auto* agent = dynamic_cast<NavAgent*>(c)) {
+            const Object& o = agent->object();
+            if (!draw_bare_colliders || o.get<Renderer>() || o.get<Collider>()) continue;
+            const Vec3 feet = agent->transform().position();
+            stand_in_capsule(feet + Vec3{0.0f, 0.5f * agent->height(), 0.0f}, agent->radius(),
+                             agent->height(), stand_in_color(o.layer(), o.tag()), out);
         } else if (auto* line = dynamic_cast<LineRenderer*>(c)) {
             points_ = line->world_positions();
             if (line->loop && points_.size() > 2) points_.push_back(points_.front());
@@ -173,28 +230,40 @@ void SceneCollector::collect_world(const Camera& camera, DrawList& out) {
         } else if (auto* particles = dynamic_cast<ParticleSystem*>(c)) {
             if (!particles->is_alive()) continue;
             const Vec3 at = particles->transform().position();
-            const float depth = orthographic_ ? 1.0f : glm::dot(at - eye_, view_forward_);
-            if (depth <= camera.near_clip()) continue;
+            const float depth = glm::dot(at - eye_, view_forward_);
+            if (!orthographic_ && depth <= view_.near_clip) continue;
             const auto& main = particles->main_module();
-            const float size =
-                orthographic_ ? main.start_size * out.viewport.size.y / (2.0f * camera.ortho_half_height())
-                              : main.start_size * pixels_per_unit_at_1 / depth;
-            out.points.push_back({at, std::clamp(size, 2.0f, 64.0f), main.start_color});
+            out.points.push_back(
+                {at, std::clamp(pixels(main.start_size, depth), 2.0f, 64.0f), main.start_color});
         }
     }
 
     if (const DamageNumbers* numbers = runtime_.find_system<DamageNumbers>()) {
         for (const DamageNumber& number : numbers->live()) {
-            const Vec3 s = camera.world_to_screen(number.position());
-            if (s.z <= camera.near_clip()) continue;
-            const float world = kNumberHeight * number.scale().y;
-            const float px = orthographic_ ? world * out.viewport.size.y / (2.0f * camera.ortho_half_height())
-                                           : world * pixels_per_unit_at_1 / s.z;
+            const Vec3 s = view_.to_screen(number.position());
+            if (!orthographic_ && s.z <= view_.near_clip) continue;
+            const float px = pixels(kNumberHeight * number.scale().y, s.z);
             out.add_label(number.text(), {Vec2{s.x, s.y}, Vec2{0.0f}},
                           std::clamp(static_cast<int>(px), 8, 96), with_alpha(number.color(), number.alpha()),
                           Alignment::MiddleCenter);
         }
     }
+}
+
+void SceneCollector::stand_in_capsule(const Vec3& centre, float radius, float height, const Color& color,
+                                      DrawList& out) {
+    const ShapeMeshes& shapes = ShapeMeshes::get();
+    const float half_cap = std::max(0.0f, 0.5f * height - radius);
+    scratch_.clear();
+    for (std::size_t i = 0; i < shapes.sphere.size(); ++i) {
+        const float lift = i < shapes.upper_count ? half_cap : -half_cap;
+        scratch_.push_back(centre + shapes.sphere[i] * radius + Vec3{0, lift, 0});
+    }
+    for (std::size_t i = 0; i + 1 < shapes.equator.size(); ++i) {
+        const Vec3 a = shapes.equator[i] * radius, b = shapes.equator[i + 1] * radius, up{0, half_cap, 0};
+        for (const Vec3& p : {a - up, b - up, b + up, a - up, b + up, a + up}) scratch_.push_back(centre + p);
+    }
+    convex(centre, color, out);
 }
 
 void SceneCollector::shape_of_renderer(const Component& renderer, const Color& color, DrawList& out) {
