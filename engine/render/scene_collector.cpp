@@ -36,8 +36,6 @@ namespace {
 constexpr float kPlaneHalf = 200.0f;
 // World height of a damage number of scale 1.
 constexpr float kNumberHeight = 0.5f;
-constexpr Color kTrackColor{0.12f, 0.12f, 0.14f, 0.85f};
-constexpr Color kFillColor{0.85f, 0.85f, 0.85f, 1.0f};
 constexpr Color kOverviewSky{0.19f, 0.3f, 0.47f, 1.0f};
 
 Vec3 abs3(const Vec3& v) { return {std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)}; }
@@ -73,6 +71,20 @@ PixelRect screen_rect(const RectTransform& rect) {
 Color with_alpha(Color c, float alpha) {
     c.a = alpha;
     return c;
+}
+
+// Whether anything at or below the object is drawn of its own: an enabled renderer or solid collider.
+bool has_look(const Object& object) {
+    if (!object.active_in_hierarchy()) return false;
+    for (const auto& c : object.components()) {
+        if (!c->enabled()) continue;
+        if (dynamic_cast<const Renderer*>(c.get())) return true;
+        if (auto* collider = dynamic_cast<const Collider*>(c.get()); collider && !collider->is_trigger())
+            return true;
+    }
+    for (const Object* child : object.children())
+        if (has_look(*child)) return true;
+    return false;
 }
 
 }  // namespace
@@ -204,6 +216,15 @@ void SceneCollector::collect_world(DrawList& out) {
         return orthographic_ ? world * units_to_pixels : world * units_to_pixels / depth;
     };
     for (Component* c : runtime_.find_all<Component>()) {
+        // An agent stands for its object, stopped or not.
+        if (auto* agent = dynamic_cast<NavAgent*>(c)) {
+            const Object& o = agent->object();
+            if (!draw_bare_colliders || has_look(o)) continue;
+            const Vec3 feet = agent->transform().position();
+            stand_in_capsule(feet + Vec3{0.0f, 0.5f * agent->height(), 0.0f}, agent->radius(),
+                             agent->height(), stand_in_color(o.layer(), o.tag()), out);
+            continue;
+        }
         if (!c->enabled()) continue;
         if (auto* renderer = dynamic_cast<Renderer*>(c)) {
             const MaterialHandle& material = renderer->material_handle();
@@ -213,12 +234,6 @@ void SceneCollector::collect_world(DrawList& out) {
                 continue;
             shape_of_collider(*collider, stand_in_color(collider->object().layer(), collider->object().tag()),
                               out);
-        } else if (auto* agent = dynamic_cast<NavAgent*>(c)) {
-            const Object& o = agent->object();
-            if (!draw_bare_colliders || o.get<Renderer>() || o.get<Collider>()) continue;
-            const Vec3 feet = agent->transform().position();
-            stand_in_capsule(feet + Vec3{0.0f, 0.5f * agent->height(), 0.0f}, agent->radius(),
-                             agent->height(), stand_in_color(o.layer(), o.tag()), out);
         } else if (auto* line = dynamic_cast<LineRenderer*>(c)) {
             points_ = line->world_positions();
             if (line->loop && points_.size() > 2) points_.push_back(points_.front());
@@ -479,7 +494,7 @@ void SceneCollector::walk_interface(const Object& object, PixelRect scissor, Dra
                 object.get<Graphic>())
                 continue;
             const float alpha = CanvasGroup::effect_at(object).alpha;
-            out.add_quad(area, with_alpha(kTrackColor, kTrackColor.a * alpha), scissor);
+            out.add_quad(area, with_alpha(kSliderTrack, kSliderTrack.a * alpha), scissor);
             const float t = slider->normalized_value();
             PixelRect part = area;
             switch (slider->direction()) {
@@ -498,7 +513,7 @@ void SceneCollector::walk_interface(const Object& object, PixelRect scissor, Dra
                     part.size.y *= t;
                     break;
             }
-            out.add_quad(part, with_alpha(kFillColor, alpha), scissor);
+            out.add_quad(part, with_alpha(kSliderFill, alpha), scissor);
         }
     }
     for (const Object* child : object.children()) walk_interface(*child, scissor, out);

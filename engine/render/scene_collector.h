@@ -24,8 +24,8 @@ class Runtime;
 // "Capsule", "Plane", "Quad"), otherwise its object's colliders, otherwise its bounds. Objects
 // that carry solid colliders and no renderer at all are drawn too, in a colour of their layer and tag,
 // so scenes built without any look of their own can still be seen; so are navigation agents
-// without either, as upright capsules of their size. A launch without a camera is seen from an
-// overview above the origin.
+// (stopped or not) whose objects show nothing else, as upright capsules of their size. A launch without a
+// camera is seen from an overview above the origin.
 class SceneCollector {
 public:
     // Where the frame was seen from: the main camera, or the overview a scene without any camera
@@ -50,6 +50,10 @@ public:
     explicit SceneCollector(Runtime& runtime);
 
     bool draw_bare_colliders = true;
+
+    // How a slider without graphics of its own shows: a dark track, filled up to its value.
+    static constexpr Color kSliderTrack{0.12f, 0.12f, 0.14f, 0.85f};
+    static constexpr Color kSliderFill{0.85f, 0.85f, 0.85f, 1.0f};
 
     void collect(DrawList& out);
 
