@@ -69,6 +69,8 @@ public:
     virtual void draw(const DrawList& frame) = 0;
     // The frame drawn last, top row first, four bytes (RGBA) a pixel.
     virtual std::vector<uint8_t> read_pixels() = 0;
+    // Waits until everything drawn so far is done (for timing).
+    virtual void finish() = 0;
     virtual void present() = 0;
 };
 

@@ -196,6 +196,13 @@ void SceneCollector::collect_world(DrawList& out) {
     eye_ = view_.position;
     view_forward_ = maths::rotate(view_.rotation, maths::kForward);
     orthographic_ = view_.orthographic;
+    inverse_rotation_ = maths::inverse(view_.rotation);
+    if (orthographic_) {
+        half_view_ = {view_.ortho_half_height * view_.aspect, view_.ortho_half_height};
+    } else {
+        const float h = std::tan(view_.field_of_view * 0.5f * maths::kDeg2Rad);
+        half_view_ = {h * view_.aspect, h};
+    }
 
     out.light = FlatLight{};
     for (const Light* light : runtime_.find_all<Light>()) {
@@ -265,8 +272,20 @@ void SceneCollector::collect_world(DrawList& out) {
     }
 }
 
+bool SceneCollector::in_view(const Vec3& centre, float radius) const {
+    const Vec3 local = maths::rotate(inverse_rotation_, centre - eye_);
+    if (local.z + radius < view_.near_clip || local.z - radius > view_.far_clip) return false;
+    // Each side plane's distance grows with the slope of the side; the sphere must clear it whole.
+    const float reach_x = orthographic_ ? half_view_.x : local.z * half_view_.x;
+    const float reach_y = orthographic_ ? half_view_.y : local.z * half_view_.y;
+    const float slack_x = orthographic_ ? radius : radius * std::sqrt(1.0f + half_view_.x * half_view_.x);
+    const float slack_y = orthographic_ ? radius : radius * std::sqrt(1.0f + half_view_.y * half_view_.y);
+    return std::fabs(local.x) <= reach_x + slack_x && std::fabs(local.y) <= reach_y + slack_y;
+}
+
 void SceneCollector::stand_in_capsule(const Vec3& centre, float radius, float height, const Color& color,
                                       DrawList& out) {
+    if (!in_view(centre, std::max(radius, 0.5f * height))) return;
     const ShapeMeshes& shapes = ShapeMeshes::get();
     const float half_cap = std::max(0.0f, 0.5f * height - radius);
     scratch_.clear();
@@ -283,6 +302,10 @@ void SceneCollector::stand_in_capsule(const Vec3& centre, float radius, float he
 
 void SceneCollector::shape_of_renderer(const Component& renderer, const Color& color, DrawList& out) {
     const Transform& t = renderer.transform();
+    if (auto* r = dynamic_cast<const Renderer*>(&renderer); r && r->get<Collider>() == nullptr) {
+        const Bounds b = r->bounds();
+        if (!in_view(b.centre, glm::length(b.extents) + 1.0f)) return;
+    }
     std::string_view mesh;
     if (auto* m = dynamic_cast<const MeshRenderer*>(&renderer)) mesh = m->mesh;
     if (auto* m = dynamic_cast<const SkinnedRenderer*>(&renderer)) mesh = m->mesh;
@@ -344,6 +367,11 @@ void SceneCollector::shape_of_renderer(const Component& renderer, const Color& c
 }
 
 bool SceneCollector::shape_of_collider(const Collider& collider, const Color& color, DrawList& out) {
+    // Shapes wholly outside the view cost nothing; endless planes are always in it.
+    if (collider.in_world() && !dynamic_cast<const PlaneCollider*>(&collider)) {
+        const Bounds b = collider.bounds();
+        if (!in_view(b.centre, glm::length(b.extents))) return true;
+    }
     const ShapeMeshes& shapes = ShapeMeshes::get();
     const Vec3 centre = collider.frame_position();
     const Quat rotation = collider.frame_rotation();

@@ -72,6 +72,8 @@ private:
     bool shape_of_collider(const Collider& collider, const Color& color, DrawList& out);
     void walk_interface(const Object& object, PixelRect scissor, DrawList& out);
 
+    // Whether a sphere reaches into the view.
+    bool in_view(const Vec3& centre, float radius) const;
     void stand_in_capsule(const Vec3& centre, float radius, float height, const Color& color, DrawList& out);
     // Emits the faces of a convex shape around `centre`, oriented outward, facing ones only.
     void convex(const Vec3& centre, const Color& color, DrawList& out);
@@ -83,6 +85,8 @@ private:
     Vec3 eye_{0.0f};
     Vec3 view_forward_{0.0f, 0.0f, 1.0f};
     bool orthographic_ = false;
+    Quat inverse_rotation_{1.0f, 0.0f, 0.0f, 0.0f};
+    Vec2 half_view_{1.0f};
     std::vector<Vec3> scratch_;
     std::vector<Vec3> points_;
     std::vector<Vec2> rim_;

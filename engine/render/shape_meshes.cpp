@@ -6,9 +6,9 @@ namespace engine {
 
 namespace {
 
-constexpr int kSegments = 20;
+constexpr int kSegments = 16;
 // Even, so the equator is a ring and no face crosses it.
-constexpr int kRings = 10;
+constexpr int kRings = 8;
 
 Vec3 on_sphere(int ring, int segment) {
     const float theta = maths::kPi * static_cast<float>(ring) / kRings;  // from +Y down

@@ -125,12 +125,17 @@ TEST(SceneCollector, DrawsEnabledRenderersOnActiveObjectsInTheirMaterialsColour)
     s.collect();
     EXPECT_TRUE(s.frame.triangles.empty());
 
-    // Behind the camera faces may be listed but clipping drops them; the projection says so.
+    // Nothing of a shape wholly out of view is listed: behind the camera, or off to one side.
     box.set_active(true);
-    box.transform().set_position({0, 0, -5});
+    for (const Vec3& away : {Vec3{0, 0, -5}, Vec3{40, 0, 5}, Vec3{0, 0, 2000}}) {
+        box.transform().set_position(away);
+        s.collect();
+        EXPECT_TRUE(s.frame.triangles.empty()) << away.x << " " << away.z;
+    }
+    // One that reaches into view from beyond its edge is.
+    box.transform().set_position({3.3f, 0, 5});
     s.collect();
-    for (const ColoredVertex& v : s.frame.triangles)
-        EXPECT_LT(s.collector.view().to_screen(v.position).z, 0.0f);
+    EXPECT_FALSE(s.frame.triangles.empty());
 }
 
 TEST(SceneCollector, ObjectsWithoutRenderersShowTheirSolidCollidersAndAgentsInStandInColours) {
@@ -177,7 +182,8 @@ TEST(SceneCollector, LinesParticlesAndDamageNumbersAreDrawnWhereTheyAre) {
     sparks.transform().set_position({0, 0, 10});
     sparks.main_module().start_color = {1, 0.5f, 0, 1};
     s.rt.step(0.02);
-    DamageNumber number = DamageNumbers::of(s.rt).spawn("hit", {0, 1, 8}, "-12");
+    DamageNumbers::of(s.rt).define_style("damage", {});
+    DamageNumber number = DamageNumbers::of(s.rt).spawn("damage", {0, 1, 8}, "-12");
     s.collect();
 
     ASSERT_EQ(s.frame.line_strips.size(), 1u);

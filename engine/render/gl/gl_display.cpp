@@ -501,6 +501,8 @@ std::vector<uint8_t> GlDisplay::read_pixels() {
     return out;
 }
 
+void GlDisplay::finish() { glFinish(); }
+
 void GlDisplay::present() { SDL_GL_SwapWindow(window_); }
 
 }  // namespace engine

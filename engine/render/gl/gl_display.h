@@ -31,6 +31,7 @@ public:
     void set_pointer_visible(bool visible) override;
     void draw(const DrawList& frame) override;
     std::vector<uint8_t> read_pixels() override;
+    void finish() override;
     void present() override;
 
 private:

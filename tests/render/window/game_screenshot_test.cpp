@@ -210,6 +210,28 @@ Target find_target(Runtime& rt, const Game& game, const SceneCollector::View& vi
     return best;
 }
 
+// One window for every game, as one program would have: it lives until the process ends, so
+// the drawing library's own allocations stay reachable to the leak checker.
+struct Window {
+    DisplayModule* module = nullptr;
+    Display* display = nullptr;
+    std::string error;
+};
+const Window& shared_window() {
+    static const Window window = [] {
+        Window w;
+        w.module = DisplayModule::load(&w.error).release();
+        if (!w.module) return w;
+        DisplaySettings settings;
+        settings.width = kWidth;
+        settings.height = kHeight;
+        settings.font_path = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+        w.display = w.module->open(settings, &w.error).release();
+        return w;
+    }();
+    return window;
+}
+
 class GameScreenshot : public testing::TestWithParam<Game> {};
 
 void PrintTo(const Game& game, std::ostream* out) { *out << game.name; }
@@ -220,14 +242,10 @@ TEST_P(GameScreenshot, ShowsTheFightAsAPersonWouldSeeIt) {
     const Game& game = GetParam();
     if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) GTEST_SKIP() << "no display";
     std::string error;
-    const std::unique_ptr<DisplayModule> module = DisplayModule::load(&error);
-    ASSERT_TRUE(module) << error;
-    DisplaySettings settings;
-    settings.width = kWidth;
-    settings.height = kHeight;
-    settings.font_path = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
-    std::unique_ptr<Display> display = module->open(settings, &error);
-    ASSERT_TRUE(display) << error;
+    const Window& window = shared_window();
+    ASSERT_TRUE(window.display) << window.error;
+    DisplayModule* module = window.module;
+    Display* display = window.display;
     ASSERT_EQ(display->width(), kWidth);
     ASSERT_EQ(display->height(), kHeight);
 
