@@ -55,3 +55,12 @@ TEST(Headless, TheRunnerLinksNoWindowLibrary) {
     for (const char* library : kWindowLibraries)
         EXPECT_EQ(needed.find(library), std::string::npos) << library;
 }
+
+TEST(Headless, AWindowWithoutADisplayEndsWithAMessageNotACrash) {
+    const std::string out =
+        run(std::string("env -u DISPLAY -u WAYLAND_DISPLAY LSAN_OPTIONS=suppressions=") +
+            ARENA_LSAN_SUPPRESSIONS + " '" + ARENA_BINARY +
+            "' play --window --frames 1 --quiet --save-dir /nonexistent-unused 2>&1; echo \"exit=$?\"");
+    EXPECT_NE(out.find("arena: --window: no display"), std::string::npos) << out;
+    EXPECT_NE(out.find("exit=1"), std::string::npos) << out;
+}
