@@ -9,7 +9,6 @@
 #include <cstdint>
 #include <filesystem>
 #include <iostream>
-#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -147,28 +146,13 @@ int main(int argc, char** argv) {
     play_cmd->add_flag("--realtime", options.realtime,
                        "step at wall-clock pace instead of as fast as possible");
     WindowPlayOptions window;
-    bool windowed = false;
-    auto* window_flag = play_cmd->add_flag(
-        "--window", windowed,
-        "play in a window with keyboard and mouse, in real time (until it closes, or --seconds)");
-    play_cmd
-        ->add_option("--screenshot", window.screenshot,
-                     "with --window: draw frame --frames into this PNG, then quit")
-        ->needs(window_flag);
-    play_cmd->add_option("--frames", window.frames, "with --window: play this many frames, then quit")
-        ->needs(window_flag);
-    play_cmd
-        ->add_option("--device", window.mobile,
-                     "with --window: desktop (keyboard and mouse) or mobile (the left button is a finger)")
-        ->transform(
-            CLI::CheckedTransformer(std::map<std::string, bool>{{"desktop", false}, {"mobile", true}}))
-        ->needs(window_flag);
+    add_window_options(*play_cmd, window);
 
     auto* scenes_cmd = app.add_subcommand("scenes", "list the games and their registered scenes");
 
     CLI11_PARSE(app, argc, argv);
     try {
-        if (*play_cmd && windowed) {
+        if (*play_cmd && window.requested) {
             window.game = options.game;
             window.seconds = play_cmd->count("--seconds") ? options.seconds : 0.0;
             window.seed = options.seed;

@@ -2,10 +2,12 @@
 
 #include <fmt/format.h>
 
+#include <CLI/CLI.hpp>
 #include <chrono>
 #include <cmath>
 #include <filesystem>
 #include <iostream>
+#include <map>
 #include <memory>
 #include <thread>
 #include <vector>
@@ -60,6 +62,22 @@ struct Overlay {
 };
 
 }  // namespace
+
+void add_window_options(CLI::App& play, WindowPlayOptions& options) {
+    auto* window = play.add_flag(
+        "--window", options.requested,
+        "play in a window with keyboard and mouse, in real time (until it closes, or --seconds)");
+    play.add_option("--screenshot", options.screenshot,
+                    "with --window: draw frame --frames into this PNG, then quit")
+        ->needs(window);
+    play.add_option("--frames", options.frames, "with --window: play this many frames, then quit")
+        ->needs(window);
+    play.add_option("--device", options.mobile,
+                    "with --window: desktop (keyboard and mouse) or mobile (the left button is a finger)")
+        ->transform(
+            CLI::CheckedTransformer(std::map<std::string, bool>{{"desktop", false}, {"mobile", true}}))
+        ->needs(window);
+}
 
 int play_in_window(const WindowPlayOptions& options) {
     const scenes::GameEntry* game =
