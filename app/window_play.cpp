@@ -161,9 +161,11 @@ int play_in_window(const WindowPlayOptions& options) {
             if (watcher) watcher->frame(runtime);
             overlay.step_once = false;
         }
-        const bool locked = runtime.app().cursor_lock() == engine::CursorLock::Locked;
+        const engine::CursorLock lock = runtime.app().cursor_lock();
+        const bool locked = lock == engine::CursorLock::Locked;
         input.set_pointer_locked(locked);
         display->set_pointer_locked(locked);
+        display->set_pointer_confined(lock == engine::CursorLock::Confined);
         if (runtime.app().cursor_visible() != pointer_visible) {
             pointer_visible = runtime.app().cursor_visible();
             display->set_pointer_visible(pointer_visible);

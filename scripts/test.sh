@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds the asan preset and runs every test under AddressSanitizer and
-# UndefinedBehaviorSanitizer, then builds the suites whose code runs threads under ThreadSanitizer
-# and runs them directly. Exits non-zero on any failure; the last line is the tally.
+# UndefinedBehaviorSanitizer, runs the render tests (each game in a window) under a virtual X server,
+# then builds the suites whose code runs threads under ThreadSanitizer and runs them directly.
+# Exits non-zero on any failure; the last line is the tally.
 set -uo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.." || exit 1
 

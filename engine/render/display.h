@@ -63,6 +63,8 @@ public:
     virtual void poll(std::vector<WindowEvent>& out) = 0;
     // Relative pointer: hidden, held in the window, reporting only motion.
     virtual void set_pointer_locked(bool locked) = 0;
+    // Held inside the window, still moving freely there.
+    virtual void set_pointer_confined(bool confined) = 0;
     virtual void set_pointer_visible(bool visible) = 0;
 
     // Draws a frame into the back buffer; present() shows it.

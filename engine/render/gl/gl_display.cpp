@@ -332,6 +332,12 @@ void GlDisplay::set_pointer_locked(bool locked) {
     SDL_SetRelativeMouseMode(locked ? SDL_TRUE : SDL_FALSE);
 }
 
+void GlDisplay::set_pointer_confined(bool confined) {
+    if (confined == confined_) return;
+    confined_ = confined;
+    SDL_SetWindowGrab(window_, confined ? SDL_TRUE : SDL_FALSE);
+}
+
 void GlDisplay::set_pointer_visible(bool visible) { SDL_ShowCursor(visible ? SDL_ENABLE : SDL_DISABLE); }
 
 void GlDisplay::scissor(const PixelRect& rect) {

@@ -28,6 +28,7 @@ public:
     std::string renderer_name() const override { return renderer_; }
     void poll(std::vector<WindowEvent>& out) override;
     void set_pointer_locked(bool locked) override;
+    void set_pointer_confined(bool confined) override;
     void set_pointer_visible(bool visible) override;
     void draw(const DrawList& frame) override;
     std::vector<uint8_t> read_pixels() override;
@@ -48,6 +49,7 @@ private:
     int height_ = 0;
     std::string renderer_;
     bool locked_ = false;
+    bool confined_ = false;
 
     unsigned world_program_ = 0;
     unsigned point_program_ = 0;
