@@ -9,6 +9,7 @@
 namespace engine {
 
 class Camera;
+class Canvas;
 class Collider;
 class Component;
 class Object;
@@ -90,6 +91,7 @@ private:
     std::vector<Vec3> scratch_;
     std::vector<Vec3> points_;
     std::vector<Vec2> rim_;
+    std::vector<Canvas*> roots_;
 };
 
 }  // namespace engine
