@@ -14,6 +14,7 @@
 #include <string>
 #include <thread>
 
+#include "app/window_play.h"
 #include "engine/core/log.h"
 #include "engine/core/runtime.h"
 #include "engine/store/save_store.h"
@@ -150,11 +151,22 @@ int main(int argc, char** argv) {
         "run the scenes without the demo player that presses the buttons");
     play_cmd->add_flag("--realtime", options.realtime,
                        "step at wall-clock pace instead of as fast as possible");
+    WindowPlayOptions window;
+    add_window_options(*play_cmd, window);
 
     auto* scenes_cmd = app.add_subcommand("scenes", "list the games and their registered scenes");
 
     CLI11_PARSE(app, argc, argv);
     try {
+        if (*play_cmd && window.requested) {
+            window.game = options.game;
+            window.seconds = play_cmd->count("--seconds") ? options.seconds : 0.0;
+            window.seed = options.seed;
+            window.save_dir = options.save_dir;
+            window.quiet = options.quiet;
+            window.autopilot = options.autopilot;
+            return play_in_window(window);
+        }
         if (*play_cmd) return play(options);
         if (*scenes_cmd) return list_scenes();
     } catch (const std::exception& e) {

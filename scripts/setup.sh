@@ -9,6 +9,9 @@ packages=(
     libfmt-dev libspdlog-dev libcli11-dev
     libgtest-dev libgmock-dev libbenchmark-dev
     openssl
+    # The window front end (a module loaded only by --window) and its tests under a virtual X server
+    # with software OpenGL.
+    libsdl2-dev libsdl2-ttf-dev libpng-dev libgl-dev libgl1-mesa-dri fonts-dejavu-core xvfb xauth
 )
 
 # One dpkg-query for all of them; it exits non-zero when it knows nothing of some package, which

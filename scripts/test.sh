@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds the asan preset and runs every test under AddressSanitizer and
-# UndefinedBehaviorSanitizer, then builds the suites whose code runs threads under ThreadSanitizer
-# and runs them directly. Exits non-zero on any failure; the last line is the tally.
+# UndefinedBehaviorSanitizer, runs the render tests (each game in a window) under a virtual X server,
+# then builds the suites whose code runs threads under ThreadSanitizer and runs them directly.
+# Exits non-zero on any failure; the last line is the tally.
 set -uo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.." || exit 1
 
@@ -46,6 +47,34 @@ if cmake --preset asan && cmake --build --preset asan -j"$jobs"; then
     fi
 else
     fail "asan: build failed"
+fi
+
+# --- render: each game drawn in a real window, under a virtual X server ----------------------------
+# Not in CTest: it needs an X server. xvfb-run starts one, with Mesa's software OpenGL.
+render_bin=build/asan/bin/test_render_window
+if [[ ! -x $render_bin ]]; then
+    fail "render: $render_bin was not built"
+elif ! command -v xvfb-run >/dev/null 2>&1 || ! timeout 60 xvfb-run -a true >/dev/null 2>&1; then
+    echo "== render: skipped: no X server can be started (xvfb-run)"
+else
+    echo "== render: $render_bin under xvfb-run"
+    log=$logs/render-window.log
+    LIBGL_ALWAYS_SOFTWARE=1 LSAN_OPTIONS="suppressions=$PWD/tests/render/window/lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}" \
+        timeout 900 xvfb-run -a -s "-screen 0 1280x720x24" "$render_bin" >"$log" 2>&1
+    rc=$?
+    p=$(sed -nE 's/^\[  PASSED  \] ([0-9]+) tests?\..*/\1/p' "$log" | tail -n1)
+    f=$(sed -nE 's/^\[  FAILED  \] ([0-9]+) tests?, listed below.*/\1/p' "$log" | tail -n1)
+    p=${p:-0}
+    f=${f:-0}
+    passed=$((passed + p))
+    failed=$((failed + f))
+    if [[ $rc -eq 0 ]]; then
+        echo "== render: $p passed; screenshots in build/screenshots/"
+    else
+        echo "== render: exit $rc, $p passed, $f failed; output:"
+        cat "$log"
+        if [[ $f -eq 0 ]]; then fail "render: test_render_window exited $rc"; else notes+=("render: $f tests failed"); fi
+    fi
 fi
 
 # --- tsan: only the threaded suites, run as plain gtest binaries ---------------------------------
