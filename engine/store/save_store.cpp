@@ -173,8 +173,8 @@ struct SaveStore::Impl {
     sqlite3_stmt* upsert = nullptr;
     sqlite3_stmt* erase = nullptr;
     sqlite3_stmt* erase_all = nullptr;
-    fs::path dir;   // the requested save directory; empty for in_memory()
-    fs::path file;  // the open file; empty while in memory
+    fs::path dir;                 // the requested save directory; empty for in_memory()
+    fs::path file;                // the open file; empty while in memory
 
     Impl() = default;
     Impl(const Impl&) = delete;
@@ -238,7 +238,7 @@ struct SaveStore::Impl {
             rc = query_text(db, "PRAGMA journal_mode = WAL", mode);
             if (rc != SQLITE_OK) return fail(Failure::None, rc);
             if (mode != "wal") {
-                log::warning(
+                log::engine_warning(
                     fmt::format("Save store: \"{}\" could not use a write-ahead log; journal mode is {}.",
                                 path.string(), mode));
             }
@@ -253,8 +253,8 @@ struct SaveStore::Impl {
     void open_memory() {
         const OpenResult result = open({}, true);
         if (result.failure != Failure::None) {
-            log::error(fmt::format("Save store: cannot open an in-memory store ({}); nothing will be saved.",
-                                   result.reason));
+            log::engine_error(fmt::format(
+                "Save store: cannot open an in-memory store ({}); nothing will be saved.", result.reason));
         }
     }
 
@@ -281,19 +281,20 @@ struct SaveStore::Impl {
         std::string why;
         const auto aside = set_aside(path, why);
         if (!aside) {
-            log::error(fmt::format("Save store: \"{}\" is damaged ({}) and could not be moved aside ({}).",
-                                   path.string(), reason, why));
+            log::engine_error(
+                fmt::format("Save store: \"{}\" is damaged ({}) and could not be moved aside ({}).",
+                            path.string(), reason, why));
             fall_back("the damaged file is in the way");
             return false;
         }
-        log::error(
+        log::engine_error(
             fmt::format("Save store: \"{}\" is damaged ({}); moved it to \"{}\" and started a fresh save.",
                         path.string(), reason, aside->string()));
         return true;
     }
 
     void fall_back(const std::string& reason) {
-        log::error(
+        log::engine_error(
             fmt::format("Save store: cannot keep saves in \"{}\" ({}); saves last only for this session.",
                         dir.string(), reason));
         open_memory();
@@ -362,7 +363,7 @@ bool SaveStore::write(std::string_view key, SaveType type, const Cell& cell) {
         }
         if (attempt > 0 || !is_damage(rc) || !impl_->recover(reason)) break;
     }
-    log::error(fmt::format("Save store: could not save key \"{}\" ({}).", key, reason));
+    log::engine_error(fmt::format("Save store: could not save key \"{}\" ({}).", key, reason));
     return false;
 }
 
@@ -378,7 +379,7 @@ std::optional<Cell> SaveStore::read(std::string_view key, SaveType type) const {
             if (rc == SQLITE_ROW) {
                 const std::string tag = column_text(impl_->select, 0);
                 if (tag != to_string(type)) {
-                    log::warning(fmt::format(
+                    log::engine_warning(fmt::format(
                         "Save store: key \"{}\" was saved as {} but read as {}; using the default.", key, tag,
                         to_string(type)));
                     return std::nullopt;
@@ -389,13 +390,13 @@ std::optional<Cell> SaveStore::read(std::string_view key, SaveType type) const {
         }
         if (attempt > 0 || !is_damage(rc) || !impl_->recover(reason)) break;
     }
-    log::error(fmt::format("Save store: could not read key \"{}\" ({}).", key, reason));
+    log::engine_error(fmt::format("Save store: could not read key \"{}\" ({}).", key, reason));
     return std::nullopt;
 }
 
 void SaveStore::warn_unreadable(std::string_view key, SaveType type) const {
-    log::warning(fmt::format("Save store: key \"{}\" holds an unreadable {} value; using the default.", key,
-                             to_string(type)));
+    log::engine_warning(fmt::format("Save store: key \"{}\" holds an unreadable {} value; using the default.",
+                                    key, to_string(type)));
 }
 
 bool SaveStore::has(std::string_view key) const {
@@ -405,7 +406,7 @@ bool SaveStore::has(std::string_view key) const {
     if (rc == SQLITE_OK) rc = sqlite3_step(impl_->exists);
     if (rc == SQLITE_ROW) return true;
     if (rc != SQLITE_DONE) {
-        log::error(
+        log::engine_error(
             fmt::format("Save store: could not look up key \"{}\" ({}).", key, sqlite3_errmsg(impl_->db)));
     }
     return false;
@@ -417,7 +418,7 @@ void SaveStore::remove(std::string_view key) {
     int rc = bind_text(impl_->erase, 1, key);
     if (rc == SQLITE_OK) rc = sqlite3_step(impl_->erase);
     if (rc != SQLITE_DONE) {
-        log::error(
+        log::engine_error(
             fmt::format("Save store: could not delete key \"{}\" ({}).", key, sqlite3_errmsg(impl_->db)));
     }
 }
@@ -426,7 +427,8 @@ void SaveStore::remove_all() {
     if (!impl_ || impl_->db == nullptr) return;
     StatementUse use(impl_->erase_all);
     if (sqlite3_step(impl_->erase_all) != SQLITE_DONE) {
-        log::error(fmt::format("Save store: could not delete all keys ({}).", sqlite3_errmsg(impl_->db)));
+        log::engine_error(
+            fmt::format("Save store: could not delete all keys ({}).", sqlite3_errmsg(impl_->db)));
     }
 }
 
