@@ -175,6 +175,7 @@ struct SaveStore::Impl {
     sqlite3_stmt* erase_all = nullptr;
     fs::path dir;                 // the requested save directory; empty for in_memory()
     fs::path file;                // the open file; empty while in memory
+    std::string fallback_reason;  // why saves stay in memory; empty while they reach a file
 
     Impl() = default;
     Impl(const Impl&) = delete;
@@ -294,6 +295,7 @@ struct SaveStore::Impl {
     }
 
     void fall_back(const std::string& reason) {
+        fallback_reason = reason;
         log::engine_error(
             fmt::format("Save store: cannot keep saves in \"{}\" ({}); saves last only for this session.",
                         dir.string(), reason));
@@ -334,6 +336,8 @@ SaveStore::SaveStore(SaveStore&&) noexcept = default;
 SaveStore& SaveStore::operator=(SaveStore&&) noexcept = default;
 
 bool SaveStore::is_in_memory() const { return !impl_ || impl_->file.empty(); }
+
+std::string SaveStore::fallback_reason() const { return impl_ ? impl_->fallback_reason : std::string(); }
 
 const fs::path& SaveStore::file_path() const {
     static const fs::path none;
