@@ -72,6 +72,19 @@ INSTANTIATE_TEST_SUITE_P(Signals, ArenaStopSignal,
                          ::testing::Values(StopCase{SIGTERM, "SIGTERM"}, StopCase{SIGHUP, "SIGHUP"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+TEST(ArenaStop, ASecondSignalEndsTheProcessAtOnce) {
+    TempDir saves;
+    ArenaProcess arena({"play", "--realtime", "--seconds", "600", "--save-dir", saves.path().string()});
+    ASSERT_TRUE(arena.wait_until([&] { return !arena.err().empty(); }, 60s));
+    // Both are pending when it runs on: the one handled second finds the first still waiting for
+    // the frame to end. The kernel may hand them over in either order.
+    arena.send_together({SIGINT, SIGTERM});
+    const int status = arena.wait(60s);
+    ASSERT_TRUE(WIFSIGNALED(status)) << arena.out();
+    EXPECT_TRUE(WTERMSIG(status) == SIGTERM || WTERMSIG(status) == SIGINT) << WTERMSIG(status);
+    EXPECT_EQ(arena.out().find("[summary]"), std::string::npos) << arena.out();
+}
+
 TEST(ArenaStop, AClosedStandardOutputEndsTheRunQuietly) {
     TempDir saves;
     ArenaProcess arena({"play", "--quiet", "--seconds", "3000", "--save-dir", saves.path().string()},

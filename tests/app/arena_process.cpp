@@ -123,6 +123,14 @@ void ArenaProcess::close_pipe() {
 
 void ArenaProcess::send(int signal_number) { kill(pid_, signal_number); }
 
+void ArenaProcess::send_together(const std::vector<int>& signal_numbers) {
+    kill(pid_, SIGSTOP);
+    int status = 0;
+    waitpid(pid_, &status, WUNTRACED);
+    for (const int s : signal_numbers) kill(pid_, s);
+    kill(pid_, SIGCONT);
+}
+
 int ArenaProcess::wait(std::chrono::seconds timeout) {
     const auto until = std::chrono::steady_clock::now() + timeout;
     while (!reaped_ && std::chrono::steady_clock::now() < until) {

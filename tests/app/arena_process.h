@@ -45,6 +45,8 @@ public:
     std::string read_line();
     void close_pipe();
     void send(int signal_number);
+    // Sends the signals while the child is stopped, so that all of them are pending when it runs on.
+    void send_together(const std::vector<int>& signal_numbers);
     // The wait status; -1 when the child was still running at the timeout.
     int wait(std::chrono::seconds timeout);
 
