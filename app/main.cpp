@@ -128,6 +128,8 @@ int play(const PlayOptions& options) {
             if (!out.line(line)) break;
         }
     }
+    // A signal that comes later finds the run ending anyway.
+    const int stopped_by = stop.received();
     // The run ends as an application does: every script hears of the quit and saves what it keeps.
     if (!runtime.app().quit_requested()) runtime.app().quit();
     const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wall_start).count();
@@ -146,11 +148,11 @@ int play(const PlayOptions& options) {
     out.line(saves_lost ? fmt::format("[summary] saves: memory only, none kept (\"{}\": {})",
                                       save_dir.string(), store.fallback_reason())
                         : fmt::format("[summary] saves: {}", save_dir.string()));
-    if (stop.received() != 0) out.line(fmt::format("[summary] stopped by {}", signal_name(stop.received())));
+    if (stopped_by != 0) out.line(fmt::format("[summary] stopped by {}", signal_name(stopped_by)));
     // The only line that differs between two runs of one seed on the same saves.
     out.line(fmt::format("[summary] wall time: {:.3f}s", wall));
 
-    if (stop.received() != 0) return kExitSignalBase + stop.received();
+    if (stopped_by != 0) return kExitSignalBase + stopped_by;
     if (out.failed()) {
         if (out.error() == EPIPE) return kExitSignalBase + SIGPIPE;
         std::cerr << fmt::format("arena: cannot write to standard output ({})\n", std::strerror(out.error()));
