@@ -5,6 +5,7 @@
 
 #include <csignal>
 #include <fstream>
+#include <ostream>
 #include <regex>
 #include <string>
 #include <vector>
@@ -103,6 +104,12 @@ struct BadArguments {
     std::vector<std::string> args;
     std::string named;
 };
+
+// Test names show the arguments.
+void PrintTo(const BadArguments& bad, std::ostream* os) {
+    *os << "arena";
+    for (const std::string& arg : bad.args) *os << " '" << arg << "'";
+}
 
 class ArenaUsage : public ::testing::TestWithParam<BadArguments> {};
 
