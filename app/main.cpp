@@ -4,16 +4,23 @@
 #include <fmt/format.h>
 
 #include <CLI/CLI.hpp>
+#include <cerrno>
 #include <chrono>
 #include <cmath>
+#include <csignal>
 #include <cstdint>
+#include <cstring>
 #include <filesystem>
 #include <iostream>
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <thread>
 
+#include "app/line_output.h"
+#include "app/play_arguments.h"
+#include "app/stop_signals.h"
 #include "app/window_play.h"
 #include "engine/core/log.h"
 #include "engine/core/runtime.h"
@@ -24,50 +31,86 @@
 
 namespace {
 
+// Exit statuses besides 0, and 128 + the signal number for a run stopped by a signal.
+constexpr int kExitFailure = 1;
+constexpr int kExitUsage = 2;
+// The run played to its end, but its saves could only be kept in memory and are gone.
+constexpr int kExitSavesLost = 3;
+constexpr int kExitSignalBase = 128;
+
 struct PlayOptions {
-    std::string game;
-    double seconds = 10.0;
-    uint64_t seed = 0x5EEDu;
-    std::string save_dir;
+    std::optional<std::string> game;
+    std::string seconds_text = "10";
+    std::string seed_text = "24301";
+    std::optional<std::string> save_dir;
     bool quiet = false;
     bool realtime = false;
     bool autopilot = true;
+    bool seconds_given = false;
 };
 
-// Counts log lines by level for the summary, whatever the console shows.
-class LogCounter {
-public:
-    std::size_t warnings() const { return capture_.texts(engine::LogLevel::Warning).size(); }
-    std::size_t errors() const { return capture_.texts(engine::LogLevel::Error).size(); }
-    std::size_t lines() const { return capture_.lines().size(); }
+std::string known_games() {
+    std::string known;
+    for (const auto& g : scenes::games()) known += (known.empty() ? "" : ", ") + g.name;
+    return known;
+}
 
-private:
-    engine::LogCapture capture_;
-};
+std::string counted(std::size_t n, std::string_view thing) {
+    return fmt::format("{} {}{}", n, thing, n == 1 ? "" : "s");
+}
 
-int play(const PlayOptions& options) {
-    const scenes::GameEntry* game =
-        options.game.empty() ? &scenes::default_game() : scenes::find_game(options.game);
-    if (!game) {
-        std::string known;
-        for (const auto& g : scenes::games()) known += (known.empty() ? "" : ", ") + g.name;
-        std::cerr << fmt::format("arena: unknown game '{}' (known games: {})\n", options.game, known);
-        return 2;
+std::string signal_name(int signal_number) {
+    switch (signal_number) {
+        case SIGINT:
+            return "SIGINT";
+        case SIGTERM:
+            return "SIGTERM";
+        case SIGHUP:
+            return "SIGHUP";
     }
-    if (!(options.seconds > 0.0) || !std::isfinite(options.seconds)) {
-        std::cerr << "arena: --seconds must be a positive number\n";
-        return 2;
+    return fmt::format("signal {}", signal_number);
+}
+
+int usage_error(const std::string& message) {
+    std::cerr << "arena: " << message << "\n";
+    return kExitUsage;
+}
+
+int play(const PlayOptions& options, WindowPlayOptions& window) {
+    const scenes::GameEntry* game = options.game ? scenes::find_game(*options.game) : &scenes::default_game();
+    if (!game)
+        return usage_error(
+            fmt::format("--game must name a game, not '{}' (known games: {})", *options.game, known_games()));
+    double seconds = 0.0;
+    if (auto error = arena_app::parse_seconds(options.seconds_text, seconds)) return usage_error(*error);
+    uint64_t seed = 0;
+    if (auto error = arena_app::parse_seed(options.seed_text, seed)) return usage_error(*error);
+    if (options.save_dir && options.save_dir->empty())
+        return usage_error("--save-dir must name a directory, not be empty");
+    if (window.requested) {
+        window.game = game->name;
+        // In a window, play goes on until the window closes unless a length is asked for.
+        window.seconds = options.seconds_given ? seconds : 0.0;
+        window.seed = seed;
+        window.save_dir = options.save_dir.value_or(std::string());
+        window.quiet = options.quiet;
+        window.autopilot = options.autopilot;
+        return play_in_window(window);
     }
 
-    engine::log::set_console(!options.quiet);
-    LogCounter counter;
+    engine::log::set_console(true);
+    engine::log::set_game_console(!options.quiet);
+    const engine::LogTally tally;
+    arena_app::LineOutput out;
+    const arena_app::StopSignals stop;
 
     engine::RuntimeSettings settings;
-    settings.seed = options.seed;
+    settings.seed = seed;
     // Each game keeps its own saves, as each is its own app on a device: the games share key
     // names ("coins", ...) that must not carry over from one to another.
-    settings.save_dir = options.save_dir.empty() ? engine::SaveStore::default_dir() / game->name
-                                                 : std::filesystem::path(options.save_dir);
+    settings.save_dir = options.save_dir ? std::filesystem::path(*options.save_dir)
+                                         : engine::SaveStore::default_dir() / game->name;
+    const std::filesystem::path save_dir = settings.save_dir;
     engine::Runtime runtime(settings);
     // Opened before anything runs: a directory another launch holds is refused, not shared.
     if (const auto& in_use = engine::save_store(runtime).dir_in_use()) {
@@ -76,45 +119,63 @@ int play(const PlayOptions& options) {
     }
     scenes::register_game(runtime, *game, options.autopilot);
     const std::unique_ptr<scenes::PlayWatcher> watcher = scenes::make_watcher(*game);
-    if (!runtime.scenes().load(game->first_scene)) return 1;
+    if (!runtime.scenes().load(game->first_scene)) return kExitFailure;
 
     constexpr double kStep = 1.0 / 60.0;
-    const auto frames = static_cast<uint64_t>(std::ceil(options.seconds / kStep - 1e-9));
+    // A progress line every ten seconds of play, counted in frames: summed frame times drift
+    // from the multiple of ten they should reach.
+    constexpr uint64_t kProgressFrames = 600;
+    const auto frames = static_cast<uint64_t>(std::ceil(seconds / kStep - 1e-9));
     const auto wall_start = std::chrono::steady_clock::now();
-    constexpr double kProgressEvery = 10.0;
-    double next_progress = kProgressEvery;
     for (uint64_t f = 0; f < frames && !runtime.app().quit_requested(); ++f) {
+        if (stop.received() != 0) break;
         runtime.step(kStep);
         if (watcher) watcher->frame(runtime);
         if (options.realtime) {
             const auto due = wall_start + std::chrono::duration<double>(static_cast<double>(f + 1) * kStep);
             std::this_thread::sleep_until(due);
         }
-        if (runtime.unscaled_time() + 1e-9 >= next_progress) {
+        if ((f + 1) % kProgressFrames == 0) {
             std::string line =
                 fmt::format("[progress] {:.1f}s of {:.1f}s, frame {}, scene '{}'", runtime.unscaled_time(),
-                            options.seconds, runtime.frame_count(), runtime.scenes().active_name());
+                            seconds, runtime.frame_count(), runtime.scenes().active_name());
             line += watcher ? ": " + watcher->progress(runtime)
                             : fmt::format(", {} objects", runtime.object_count());
-            std::cout << line << "\n" << std::flush;
-            next_progress += kProgressEvery;
+            // Nobody reads on: the run ends as it would on a stop signal.
+            if (!out.line(line)) break;
         }
     }
+    // A signal that comes later finds the run ending anyway.
+    const int stopped_by = stop.received();
     // The run ends as an application does: every script hears of the quit and saves what it keeps.
     if (!runtime.app().quit_requested()) runtime.app().quit();
     const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wall_start).count();
-    std::cout << fmt::format(
+
+    const engine::SaveStore& store = engine::save_store(runtime);
+    const bool saves_lost = store.is_in_memory();
+    out.line(fmt::format(
         "[summary] game '{}', scene '{}': {} frames, {:.2f}s game time, {:.2f}s simulated real time; {} "
-        "objects "
-        "alive; {} log lines ({} warnings, {} errors)\n",
+        "objects alive; {} ({}, {})",
         game->name, runtime.scenes().active_name(), runtime.frame_count(), runtime.time(),
-        runtime.unscaled_time(), runtime.object_count(), counter.lines(), counter.warnings(),
-        counter.errors());
+        runtime.unscaled_time(), runtime.object_count(), counted(tally.lines(), "log line"),
+        counted(tally.count(engine::LogLevel::Warning), "warning"),
+        counted(tally.count(engine::LogLevel::Error), "error")));
     if (watcher)
-        for (const std::string& line : watcher->summary(runtime)) std::cout << "[summary] " << line << "\n";
-    // The only line that differs between two runs of one seed.
-    std::cout << fmt::format("[summary] wall time: {:.3f}s\n", wall) << std::flush;
-    return 0;
+        for (const std::string& line : watcher->summary(runtime)) out.line("[summary] " + line);
+    out.line(saves_lost ? fmt::format("[summary] saves: memory only, none kept (\"{}\": {})",
+                                      save_dir.string(), store.fallback_reason())
+                        : fmt::format("[summary] saves: {}", save_dir.string()));
+    if (stopped_by != 0) out.line(fmt::format("[summary] stopped by {}", signal_name(stopped_by)));
+    // The only line that differs between two runs of one seed on the same saves.
+    out.line(fmt::format("[summary] wall time: {:.3f}s", wall));
+
+    if (stopped_by != 0) return kExitSignalBase + stopped_by;
+    if (out.failed()) {
+        if (out.error() == EPIPE) return kExitSignalBase + SIGPIPE;
+        std::cerr << fmt::format("arena: cannot write to standard output ({})\n", std::strerror(out.error()));
+        return kExitFailure;
+    }
+    return saves_lost ? kExitSavesLost : 0;
 }
 
 int list_scenes() {
@@ -123,8 +184,8 @@ int list_scenes() {
         // Each game is registered in a launch of its own, as it would be built on its own.
         engine::Runtime runtime;
         scenes::register_game(runtime, game);
-        std::cout << fmt::format("{}: {} (starts in '{}'; {} scenes)\n", game.name, game.summary,
-                                 game.first_scene, runtime.scenes().scene_names().size());
+        std::cout << fmt::format("{}: {} (starts in '{}'; {})\n", game.name, game.summary, game.first_scene,
+                                 counted(runtime.scenes().scene_names().size(), "scene"));
         for (const auto& scene : game.scenes) std::cout << "  " << scene << "\n";
     }
     return 0;
@@ -140,12 +201,16 @@ int main(int argc, char** argv) {
     auto* play_cmd = app.add_subcommand("play", "play a game headless and print its log and a summary");
     play_cmd->add_option("--game", options.game,
                          "game to play (default: " + scenes::default_game().name + ")");
-    play_cmd->add_option("--seconds", options.seconds, "seconds of play (default 10)");
-    play_cmd->add_option("--seed", options.seed, "seed of the random source");
+    play_cmd->add_option(
+        "--seconds", options.seconds_text,
+        fmt::format("seconds of play, above 0 and at most {:g} (default 10)", arena_app::kMaxSeconds));
+    play_cmd->add_option("--seed", options.seed_text,
+                         "seed of the random source, a whole number from 0 to 2^64-1 (default 24301)");
     play_cmd->add_option("--save-dir", options.save_dir,
                          "directory of the game's save store (default: one per game under the user's data "
                          "directory)");
-    play_cmd->add_flag("--quiet", options.quiet, "print only progress and the summary");
+    play_cmd->add_flag("--quiet", options.quiet,
+                       "leave out the games' own log lines; the engine's warnings and errors still show");
     play_cmd->add_flag(
         "--no-autopilot", [&options](std::int64_t) { options.autopilot = false; },
         "run the scenes without the demo player that presses the buttons");
@@ -156,22 +221,28 @@ int main(int argc, char** argv) {
 
     auto* scenes_cmd = app.add_subcommand("scenes", "list the games and their registered scenes");
 
-    CLI11_PARSE(app, argc, argv);
+    // A first word that is no subcommand is named as such, not reported as a missing subcommand.
+    if (argc > 1) {
+        const std::string_view first = argv[1];
+        if (!first.empty() && first.front() != '-' && first != play_cmd->get_name() &&
+            first != scenes_cmd->get_name())
+            return usage_error(fmt::format("unknown subcommand '{}' (subcommands: play, scenes)", first));
+    }
     try {
-        if (*play_cmd && window.requested) {
-            window.game = options.game;
-            window.seconds = play_cmd->count("--seconds") ? options.seconds : 0.0;
-            window.seed = options.seed;
-            window.save_dir = options.save_dir;
-            window.quiet = options.quiet;
-            window.autopilot = options.autopilot;
-            return play_in_window(window);
-        }
-        if (*play_cmd) return play(options);
+        app.parse(argc, argv);
+    } catch (const CLI::ParseError& e) {
+        // Help goes to standard output with status 0; every parse error is a usage error.
+        if (e.get_exit_code() == static_cast<int>(CLI::ExitCodes::Success)) return app.exit(e);
+        std::cerr << "arena: " << e.what() << "\nRun with --help for more information.\n";
+        return kExitUsage;
+    }
+    try {
+        options.seconds_given = play_cmd->count("--seconds") > 0;
+        if (*play_cmd) return play(options, window);
         if (*scenes_cmd) return list_scenes();
     } catch (const std::exception& e) {
         std::cerr << "arena: " << e.what() << "\n";
-        return 1;
+        return kExitFailure;
     }
     return 0;
 }

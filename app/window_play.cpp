@@ -12,6 +12,7 @@
 #include <thread>
 #include <vector>
 
+#include "app/stop_signals.h"
 #include "engine/core/log.h"
 #include "engine/core/runtime.h"
 #include "engine/input/input_state.h"
@@ -20,6 +21,7 @@
 #include "engine/render/scene_collector.h"
 #include "engine/render/window_input.h"
 #include "engine/store/save_store.h"
+#include "engine/store/store_service.h"
 #include "scenes/catalog.h"
 #include "scenes/play_watcher.h"
 
@@ -108,13 +110,20 @@ int play_in_window(const WindowPlayOptions& options) {
         return 1;
     }
 
-    engine::log::set_console(!options.quiet);
+    engine::log::set_console(true);
+    engine::log::set_game_console(!options.quiet);
+    const arena_app::StopSignals stop;
     engine::RuntimeSettings settings;
     settings.seed = options.seed;
     settings.save_dir = options.save_dir.empty() ? engine::SaveStore::default_dir() / game->name
                                                  : std::filesystem::path(options.save_dir);
     settings.platform = options.mobile ? engine::Platform::Android : engine::Platform::Desktop;
     engine::Runtime runtime(settings);
+    // As headless: a directory another launch holds is refused, not shared.
+    if (const auto& in_use = engine::save_store(runtime).dir_in_use()) {
+        std::cerr << "arena: " << *in_use << "; not starting.\n";
+        return 1;
+    }
     runtime.app().set_screen_size(display->width(), display->height());
     engine::InputState::of(runtime).set_screen_size(display->width(), display->height());
     scenes::register_game(runtime, *game, options.autopilot);
@@ -131,7 +140,7 @@ int play_in_window(const WindowPlayOptions& options) {
     int exit_code = 0;
     bool pointer_visible = true;
 
-    while (!runtime.app().quit_requested()) {
+    while (!runtime.app().quit_requested() && stop.received() == 0) {
         events.clear();
         display->poll(events);
         for (const engine::WindowEvent& e : events) {
@@ -205,6 +214,8 @@ int play_in_window(const WindowPlayOptions& options) {
         runtime.scenes().active_name(), runtime.frame_count(), display->renderer_name(), runtime.time());
     if (watcher)
         for (const std::string& line : watcher->summary(runtime)) std::cout << "[summary] " << line << "\n";
+    const int stopped_by = stop.received();
+    if (stopped_by != 0) exit_code = 128 + stopped_by;
     if (!options.screenshot.empty() && exit_code == 0)
         std::cout << fmt::format("[summary] screenshot of frame {}: {}\n", options.frames,
                                  options.screenshot);

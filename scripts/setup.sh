@@ -41,8 +41,8 @@ fi
 
 echo "setup: installing ${missing[*]}" >&2
 apt=("${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get -q -o Dpkg::Use-Pty=0)
-"${apt[@]}" update
-"${apt[@]}" install -y --no-install-recommends "${missing[@]}"
+"${apt[@]}" update >&2
+"${apt[@]}" install -y --no-install-recommends "${missing[@]}" >&2
 
 mapfile -t still < <(not_installed "${missing[@]}")
 if [[ ${#still[@]} -ne 0 ]]; then

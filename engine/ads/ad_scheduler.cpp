@@ -139,7 +139,8 @@ std::size_t AdScheduler::run_until_idle(std::size_t max_tasks) {
         }
     }
     if (ran == max_tasks && !queue_.empty())
-        log::warning("Simulated ad network still busy after " + std::to_string(max_tasks) + " callbacks");
+        log::engine_warning("Simulated ad network still busy after " + std::to_string(max_tasks) +
+                            " callbacks");
     return ran;
 }
 

@@ -75,7 +75,7 @@ bool RecordingAnalytics::export_to(const std::filesystem::path& file) {
     if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ignored);
     export_.open(file, std::ios::out | std::ios::app | std::ios::binary);
     if (!export_) {
-        log::warning(fmt::format("Analytics export file {} could not be opened", file.string()));
+        log::engine_warning(fmt::format("Analytics export file {} could not be opened", file.string()));
         export_path_.clear();
         return false;
     }
@@ -110,7 +110,7 @@ void RecordingAnalytics::record(AnalyticsEvent event) {
         export_.flush();
         if (!export_ && !export_failed_) {
             export_failed_ = true;
-            log::warning(fmt::format("Analytics export to {} failed", export_path_.string()));
+            log::engine_warning(fmt::format("Analytics export to {} failed", export_path_.string()));
         }
     }
     events_.push_back(std::move(event));

@@ -196,7 +196,7 @@ void Animator::warn_once(std::string_view key, const std::string& text) const {
     for (const std::string& w : warned_)
         if (w == key) return;
     warned_.emplace_back(key);
-    log::warning(text);
+    log::engine_warning(text);
 }
 
 int Animator::parameter_id(std::string_view name) const {

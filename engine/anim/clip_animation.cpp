@@ -57,7 +57,9 @@ ClipState& ClipAnimation::state(std::string_view name) {
 
 ClipState* ClipAnimation::find_or_warn(std::string_view name) {
     ClipState* s = find(name);
-    if (!s) log::warning(fmt::format("The clip animation on '{}' has no clip '{}'.", object().name(), name));
+    if (!s)
+        log::engine_warning(
+            fmt::format("The clip animation on '{}' has no clip '{}'.", object().name(), name));
     return s;
 }
 

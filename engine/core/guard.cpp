@@ -2,8 +2,8 @@
 
 namespace engine {
 
-void report_exception(const std::exception& e) { log::error(e.what()); }
+void report_exception(const std::exception& e) { log::engine_error(e.what()); }
 
-void report_unknown_exception() { log::error("Unknown exception"); }
+void report_unknown_exception() { log::engine_error("Unknown exception"); }
 
 }  // namespace engine

@@ -10,9 +10,12 @@ namespace engine {
 
 std::string_view to_string(LogLevel level) {
     switch (level) {
-        case LogLevel::Info: return "info";
-        case LogLevel::Warning: return "warning";
-        case LogLevel::Error: return "error";
+        case LogLevel::Info:
+            return "info";
+        case LogLevel::Warning:
+            return "warning";
+        case LogLevel::Error:
+            return "error";
     }
     return "info";
 }
@@ -22,11 +25,14 @@ namespace {
 struct LogHub {
     std::mutex mutex;
     std::vector<LogCapture*> captures;
+    std::vector<LogTally*> tallies;
     std::atomic<bool> console{true};
+    std::atomic<bool> game_console{true};
     std::shared_ptr<spdlog::logger> logger;
 
     LogHub() {
-        logger = std::make_shared<spdlog::logger>("arena", std::make_shared<spdlog::sinks::stderr_color_sink_mt>());
+        logger = std::make_shared<spdlog::logger>("arena",
+                                                  std::make_shared<spdlog::sinks::stderr_color_sink_mt>());
         logger->set_pattern("[%l] %v");
         logger->set_level(spdlog::level::trace);
         logger->flush_on(spdlog::level::warn);
@@ -42,26 +48,39 @@ LogHub& hub() {
 
 namespace log {
 
-void write(LogLevel level, std::string_view text) {
+void write(LogLevel level, std::string_view text, LogSource source) {
     LogHub& h = hub();
     {
         std::lock_guard lock(h.mutex);
-        for (LogCapture* capture : h.captures) capture->record(level, text);
+        for (LogCapture* capture : h.captures) capture->record(level, text, source);
+        for (LogTally* tally : h.tallies) tally->record(level, source);
     }
     if (!h.console.load(std::memory_order_relaxed)) return;
+    if (source == LogSource::Game && !h.game_console.load(std::memory_order_relaxed)) return;
     switch (level) {
-        case LogLevel::Info: h.logger->info("{}", text); break;
-        case LogLevel::Warning: h.logger->warn("{}", text); break;
-        case LogLevel::Error: h.logger->error("{}", text); break;
+        case LogLevel::Info:
+            h.logger->info("{}", text);
+            break;
+        case LogLevel::Warning:
+            h.logger->warn("{}", text);
+            break;
+        case LogLevel::Error:
+            h.logger->error("{}", text);
+            break;
     }
 }
 
 void info(std::string_view text) { write(LogLevel::Info, text); }
 void warning(std::string_view text) { write(LogLevel::Warning, text); }
 void error(std::string_view text) { write(LogLevel::Error, text); }
+void engine_info(std::string_view text) { write(LogLevel::Info, text, LogSource::Engine); }
+void engine_warning(std::string_view text) { write(LogLevel::Warning, text, LogSource::Engine); }
+void engine_error(std::string_view text) { write(LogLevel::Error, text, LogSource::Engine); }
 
 void set_console(bool on) { hub().console.store(on); }
 bool console() { return hub().console.load(); }
+void set_game_console(bool on) { hub().game_console.store(on); }
+bool game_console() { return hub().game_console.load(); }
 
 }  // namespace log
 
@@ -76,9 +95,9 @@ LogCapture::~LogCapture() {
     list.erase(std::remove(list.begin(), list.end(), this), list.end());
 }
 
-void LogCapture::record(LogLevel level, std::string_view text) {
+void LogCapture::record(LogLevel level, std::string_view text, LogSource source) {
     std::lock_guard lock(mutex_);
-    lines_.push_back({level, std::string(text)});
+    lines_.push_back({level, std::string(text), source});
 }
 
 std::vector<LogLine> LogCapture::lines() const {
@@ -124,6 +143,35 @@ bool LogCapture::empty() const {
 void LogCapture::clear() {
     std::lock_guard lock(mutex_);
     lines_.clear();
+}
+
+LogTally::LogTally() {
+    std::lock_guard lock(hub().mutex);
+    hub().tallies.push_back(this);
+}
+
+LogTally::~LogTally() {
+    std::lock_guard lock(hub().mutex);
+    auto& list = hub().tallies;
+    list.erase(std::remove(list.begin(), list.end(), this), list.end());
+}
+
+void LogTally::record(LogLevel level, LogSource source) {
+    counts_[static_cast<std::size_t>(level)][static_cast<std::size_t>(source)].fetch_add(
+        1, std::memory_order_relaxed);
+}
+
+std::size_t LogTally::count(LogLevel level, LogSource source) const {
+    return counts_[static_cast<std::size_t>(level)][static_cast<std::size_t>(source)].load(
+        std::memory_order_relaxed);
+}
+
+std::size_t LogTally::count(LogLevel level) const {
+    return count(level, LogSource::Game) + count(level, LogSource::Engine);
+}
+
+std::size_t LogTally::lines() const {
+    return count(LogLevel::Info) + count(LogLevel::Warning) + count(LogLevel::Error);
 }
 
 }  // namespace engine

@@ -1,8 +1,8 @@
 #include "engine/core/object.h"
 
-#include <algorithm>
-
 #include <fmt/format.h>
+
+#include <algorithm>
 
 #include "engine/core/log.h"
 #include "engine/core/runtime.h"
@@ -16,7 +16,8 @@ Object::~Object() = default;
 
 void Object::set_layer(int layer) {
     if (layer < 0 || layer > 31) {
-        log::error(fmt::format("A layer must be between 0 and 31 (object '{}' was given {}).", name_, layer));
+        log::engine_error(
+            fmt::format("A layer must be between 0 and 31 (object '{}' was given {}).", name_, layer));
         return;
     }
     layer_ = layer;
@@ -42,7 +43,7 @@ void Object::set_active(bool active) {
 void Object::set_parent(Object* parent, bool keep_world) {
     if (parent == parent_ || destroying_) return;
     if (parent == this || (parent && parent->is_child_of(*this))) {
-        log::error(fmt::format("Cannot make '{}' a child of its own descendant.", name_));
+        log::engine_error(fmt::format("Cannot make '{}' a child of its own descendant.", name_));
         return;
     }
     const Vec3 world_position = transform_.position();
@@ -66,9 +67,10 @@ void Object::set_parent(Object* parent, bool keep_world) {
         transform_.set_position(world_position);
         transform_.set_rotation(world_rotation);
         const Vec3 parent_scale = parent_ ? parent_->transform_.lossy_scale() : Vec3{1.0f};
-        transform_.set_local_scale(Vec3{parent_scale.x != 0.0f ? world_scale.x / parent_scale.x : world_scale.x,
-                                        parent_scale.y != 0.0f ? world_scale.y / parent_scale.y : world_scale.y,
-                                        parent_scale.z != 0.0f ? world_scale.z / parent_scale.z : world_scale.z});
+        transform_.set_local_scale(
+            Vec3{parent_scale.x != 0.0f ? world_scale.x / parent_scale.x : world_scale.x,
+                 parent_scale.y != 0.0f ? world_scale.y / parent_scale.y : world_scale.y,
+                 parent_scale.z != 0.0f ? world_scale.z / parent_scale.z : world_scale.z});
     }
     if (update_hierarchy_flags()) runtime_->refresh_hierarchy(*this);
 }

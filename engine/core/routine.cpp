@@ -1,8 +1,8 @@
 #include "engine/core/routine.h"
 
-#include <algorithm>
-
 #include <fmt/format.h>
+
+#include <algorithm>
 
 #include "engine/core/component.h"
 #include "engine/core/guard.h"
@@ -80,8 +80,8 @@ RoutineHandle RoutineScheduler::start(Component& owner, Routine routine) {
     state->owner = &owner;
     state->seq = next_seq_++;
     if (!owner.object().active_in_hierarchy() || owner.destroying()) {
-        log::error(fmt::format("A routine couldn't be started because the object '{}' is inactive.",
-                               owner.object().name()));
+        log::engine_error(fmt::format("A routine couldn't be started because the object '{}' is inactive.",
+                                      owner.object().name()));
         state->owner = nullptr;
         state->done = true;
         h.destroy();
@@ -148,8 +148,10 @@ void RoutineScheduler::stop_all(const Component& owner) {
 bool RoutineScheduler::due(detail::RoutineState& st) const {
     const uint64_t frame = runtime_.frame_count();
     switch (st.wait) {
-        case detail::WaitKind::NextFrame: return st.wait_frame < frame;
-        case detail::WaitKind::GameSeconds: return st.wait_frame < frame && runtime_.time() + kSlack >= st.deadline;
+        case detail::WaitKind::NextFrame:
+            return st.wait_frame < frame;
+        case detail::WaitKind::GameSeconds:
+            return st.wait_frame < frame && runtime_.time() + kSlack >= st.deadline;
         case detail::WaitKind::RealSeconds:
             return st.wait_frame < frame && runtime_.unscaled_time() + kSlack >= st.deadline;
         case detail::WaitKind::Until: {
@@ -162,9 +164,11 @@ bool RoutineScheduler::due(detail::RoutineState& st) const {
             }
             return value == st.until_value;
         }
-        case detail::WaitKind::Routine: return !st.awaited || st.awaited->done;
+        case detail::WaitKind::Routine:
+            return !st.awaited || st.awaited->done;
         case detail::WaitKind::EndOfFrame:
-        case detail::WaitKind::None: return false;
+        case detail::WaitKind::None:
+            return false;
     }
     return false;
 }
@@ -189,8 +193,9 @@ void RoutineScheduler::end_of_frame() {
 }
 
 void RoutineScheduler::compact() {
-    routines_.erase(std::remove_if(routines_.begin(), routines_.end(), [](const auto& st) { return st->done; }),
-                    routines_.end());
+    routines_.erase(
+        std::remove_if(routines_.begin(), routines_.end(), [](const auto& st) { return st->done; }),
+        routines_.end());
 }
 
 std::size_t RoutineScheduler::live_count() const {

@@ -47,7 +47,8 @@ bool SceneManager::load(std::string_view name) {
 
 std::shared_ptr<AsyncLoad> SceneManager::load_async(std::string_view name) {
     if (!find(name)) {
-        log::error(fmt::format("Scene '{}' couldn't be loaded because it has not been registered.", name));
+        log::engine_error(
+            fmt::format("Scene '{}' couldn't be loaded because it has not been registered.", name));
         return nullptr;
     }
     auto op = std::make_shared<AsyncLoad>();

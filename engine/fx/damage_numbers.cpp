@@ -97,7 +97,7 @@ bool DamageNumbers::has_style(std::string_view name) const { return styles_.cont
 
 const DamageNumberStyle& DamageNumbers::style_or_default(std::string_view name) {
     if (auto it = styles_.find(std::string(name)); it != styles_.end()) return it->second;
-    log::warning(fmt::format("No damage number style named \"{}\"; using the default.", name));
+    log::engine_warning(fmt::format("No damage number style named \"{}\"; using the default.", name));
     return default_style_;
 }
 

@@ -74,7 +74,7 @@ const InputState::AxisState* InputState::find_axis_state(std::string_view name) 
     if (std::find(unknown_axes_reported_.begin(), unknown_axes_reported_.end(), name) ==
         unknown_axes_reported_.end()) {
         unknown_axes_reported_.emplace_back(name);
-        log::error(fmt::format("Input axis \"{}\" is not set up.", name));
+        log::engine_error(fmt::format("Input axis \"{}\" is not set up.", name));
     }
     return nullptr;
 }
@@ -247,7 +247,8 @@ void InputState::apply_touch(const InputEvent& event) {
     if (t && finished(*t)) t = nullptr;
     if (event.kind == InputEventKind::TouchBegin) {
         if (t) {
-            log::warning(fmt::format("Touch begin for finger {}, which is already down.", event.finger));
+            log::engine_warning(
+                fmt::format("Touch begin for finger {}, which is already down.", event.finger));
             return;
         }
         Touch fresh;
@@ -260,7 +261,7 @@ void InputState::apply_touch(const InputEvent& event) {
         return;
     }
     if (!t) {
-        log::warning(fmt::format("Touch event for finger {}, which is not down.", event.finger));
+        log::engine_warning(fmt::format("Touch event for finger {}, which is not down.", event.finger));
         return;
     }
     switch (event.kind) {

@@ -69,7 +69,8 @@ void AudioSource::set_clock(AudioClock clock) {
 
 bool AudioSource::refuse(const char* what) const {
     if (active_and_enabled()) return false;
-    log::warning(fmt::format("The audio source on '{}' is disabled and cannot {}.", object().name(), what));
+    log::engine_warning(
+        fmt::format("The audio source on '{}' is disabled and cannot {}.", object().name(), what));
     return true;
 }
 
@@ -95,8 +96,8 @@ void AudioSource::play() {
 void AudioSource::play_one_shot(const AudioClipHandle& clip, float volume_scale) {
     if (refuse("play a one-shot")) return;
     if (!clip)
-        log::warning(fmt::format("The audio source on '{}' was asked for a one-shot without a clip.",
-                                 object().name()));
+        log::engine_warning(fmt::format("The audio source on '{}' was asked for a one-shot without a clip.",
+                                        object().name()));
     const float scale = std::isfinite(volume_scale) ? std::max(0.0f, volume_scale) : 1.0f;
     if (clip && pitch_ != 0.0f) {
         const double until =

@@ -16,8 +16,8 @@ void LineRenderer::set_position_count(int count) {
 
 bool LineRenderer::in_range(int index, const char* what) const {
     if (index >= 0 && index < position_count()) return true;
-    log::error(fmt::format("The line renderer on '{}' cannot {} point {}: it has {}.", object().name(), what,
-                           index, position_count()));
+    log::engine_error(fmt::format("The line renderer on '{}' cannot {} point {}: it has {}.", object().name(),
+                                  what, index, position_count()));
     return false;
 }
 

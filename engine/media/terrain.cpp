@@ -1,8 +1,8 @@
 #include "engine/media/terrain.h"
 
-#include <cmath>
-
 #include <fmt/format.h>
+
+#include <cmath>
 
 #include "engine/core/log.h"
 #include "engine/core/object.h"
@@ -13,8 +13,9 @@ bool Terrain::set_alphamap(int width, int height, std::vector<float> weights) {
     const auto expected = static_cast<std::size_t>(width < 0 ? 0 : width) *
                           static_cast<std::size_t>(height < 0 ? 0 : height) * layers.size();
     if (width <= 0 || height <= 0 || weights.size() != expected) {
-        log::error(fmt::format("Terrain '{}': a {}x{} splat map of {} layers needs {} weights, not {}.",
-                               object().name(), width, height, layers.size(), expected, weights.size()));
+        log::engine_error(
+            fmt::format("Terrain '{}': a {}x{} splat map of {} layers needs {} weights, not {}.",
+                        object().name(), width, height, layers.size(), expected, weights.size()));
         return false;
     }
     width_ = width;
@@ -24,11 +25,13 @@ bool Terrain::set_alphamap(int width, int height, std::vector<float> weights) {
 }
 
 float Terrain::weight(int x, int z, int layer) const {
-    if (x < 0 || z < 0 || x >= width_ || z >= height_ || layer < 0 || layer >= static_cast<int>(layers.size()))
+    if (x < 0 || z < 0 || x >= width_ || z >= height_ || layer < 0 ||
+        layer >= static_cast<int>(layers.size()))
         return 0.0f;
-    const auto index = (static_cast<std::size_t>(z) * static_cast<std::size_t>(width_) + static_cast<std::size_t>(x)) *
-                           layers.size() +
-                       static_cast<std::size_t>(layer);
+    const auto index =
+        (static_cast<std::size_t>(z) * static_cast<std::size_t>(width_) + static_cast<std::size_t>(x)) *
+            layers.size() +
+        static_cast<std::size_t>(layer);
     return index < weights_.size() ? weights_[index] : 0.0f;
 }
 

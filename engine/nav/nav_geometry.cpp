@@ -11,14 +11,14 @@ namespace engine {
 bool NavGeometry::add_triangles(std::span<const Vec3> vertices, std::span<const int> indices, NavArea area,
                                 const Mat4& to_world) {
     if (indices.size() % 3 != 0) {
-        log::error(fmt::format("Walkable geometry refused: {} indices do not make whole triangles.",
-                               indices.size()));
+        log::engine_error(fmt::format("Walkable geometry refused: {} indices do not make whole triangles.",
+                                      indices.size()));
         return false;
     }
     for (const int i : indices) {
         if (i < 0 || static_cast<std::size_t>(i) >= vertices.size()) {
-            log::error(fmt::format("Walkable geometry refused: index {} is outside its {} vertices.", i,
-                                   vertices.size()));
+            log::engine_error(fmt::format("Walkable geometry refused: index {} is outside its {} vertices.",
+                                          i, vertices.size()));
             return false;
         }
     }

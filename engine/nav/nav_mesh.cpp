@@ -43,7 +43,7 @@ const float* ptr(const Vec3& v) { return &v.x; }
 float* ptr(Vec3& v) { return &v.x; }
 
 bool fail(const char* stage) {
-    log::error(fmt::format("Navigation mesh build failed: {}.", stage));
+    log::engine_error(fmt::format("Navigation mesh build failed: {}.", stage));
     return false;
 }
 

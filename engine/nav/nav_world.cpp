@@ -53,7 +53,7 @@ bool NavWorld::build(int scene_handle, bool quiet_when_empty) {
         std::find_if(meshes_.begin(), meshes_.end(), [&](const Entry& e) { return e.scene == scene_handle; });
     if (scratch_.empty()) {
         if (!quiet_when_empty)
-            log::error(
+            log::engine_error(
                 fmt::format("Navigation mesh not built: scene {} marks no walkable geometry.", scene_handle));
         if (it != meshes_.end()) drop(scene_handle);
         return false;

@@ -94,7 +94,8 @@ void CurlHttpClient::Core::run() {
 
         int running = 0;
         const CURLMcode performed = curl_multi_perform(multi, &running);
-        if (performed != CURLM_OK) log::error(std::string("HTTP client: ") + curl_multi_strerror(performed));
+        if (performed != CURLM_OK)
+            log::engine_error(std::string("HTTP client: ") + curl_multi_strerror(performed));
         collect_finished(active);
 
         curl_multi_poll(multi, nullptr, 0, kIdleWaitMs, nullptr);

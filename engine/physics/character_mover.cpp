@@ -48,18 +48,19 @@ void CharacterMover::set_min_move_distance(float distance) {
 
 bool CharacterMover::refuse(const Vec3& d) const {
     if (in_hooks_) {
-        log::warning(fmt::format("The capsule mover of '{}' refused a move from inside its own contact hook.",
-                                 object().name()));
+        log::engine_warning(fmt::format(
+            "The capsule mover of '{}' refused a move from inside its own contact hook.", object().name()));
         return true;
     }
     if (!active_and_enabled()) {
-        log::warning(
+        log::engine_warning(
             fmt::format("The capsule mover of '{}' is disabled; the move was ignored.", object().name()));
         return true;
     }
     if (!std::isfinite(d.x) || !std::isfinite(d.y) || !std::isfinite(d.z)) {
-        log::warning(fmt::format("The capsule mover of '{}' refused a move that is not finite ({}, {}, {}).",
-                                 object().name(), d.x, d.y, d.z));
+        log::engine_warning(
+            fmt::format("The capsule mover of '{}' refused a move that is not finite ({}, {}, {}).",
+                        object().name(), d.x, d.y, d.z));
         return true;
     }
     return false;

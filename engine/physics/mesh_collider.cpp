@@ -45,8 +45,8 @@ void MeshCollider::set_mesh(std::shared_ptr<const TriangleMesh> mesh) {
         bool valid = mesh->indices.size() % 3 == 0;
         for (uint32_t i : mesh->indices) valid = valid && i < mesh->vertices.size();
         if (!valid) {
-            log::error(fmt::format("The mesh collider of '{}' was given a mesh with bad triangle indices.",
-                                   object().name()));
+            log::engine_error(fmt::format(
+                "The mesh collider of '{}' was given a mesh with bad triangle indices.", object().name()));
             mesh.reset();
         }
     }

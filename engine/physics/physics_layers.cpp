@@ -22,7 +22,7 @@ const std::string& PhysicsLayers::name(int layer) const { return valid(layer) ? 
 
 void PhysicsLayers::set_name(int layer, std::string name) {
     if (!valid(layer)) {
-        log::error(
+        log::engine_error(
             fmt::format("A layer must be between 0 and 31 (naming '{}' was asked for {}).", name, layer));
         return;
     }
@@ -49,7 +49,7 @@ bool PhysicsLayers::collides(int a, int b) const {
 
 void PhysicsLayers::set_collides(int a, int b, bool collide) {
     if (!valid(a) || !valid(b)) {
-        log::error(fmt::format(
+        log::engine_error(fmt::format(
             "A layer must be between 0 and 31 (the collision matrix was asked for {} and {}).", a, b));
         return;
     }

@@ -207,7 +207,7 @@ SaveFile::Outcome SaveFile::open(const fs::path& path) {
     rc = query_text(db_, "PRAGMA journal_mode = WAL", mode);
     if (rc != SQLITE_OK) return give_up(fail(rc));
     if (mode != "wal") {
-        log::warning(fmt::format("Save store: \"{}\" could not use a write-ahead log; journal mode is {}.",
+        log::engine_warning(fmt::format("Save store: \"{}\" could not use a write-ahead log; journal mode is {}.",
                                  path.string(), mode));
     }
     // FULL syncs the log on every commit, so a committed frame survives power loss too, not only a crash.

@@ -40,6 +40,7 @@ struct SaveStore::Impl {
     fs::path dir;   // the requested save directory; empty for in_memory()
     fs::path file;  // the open file; empty while in memory
     std::optional<std::string> in_use;
+    std::string fallback_reason;  // why saves stay in memory; empty while they reach a file
     StoreView view;
     // Changes of the frame being played; handed to the writer at its end.
     SaveBatch pending;
@@ -56,7 +57,7 @@ struct SaveStore::Impl {
         if (!writer) return;
         end_frame();
         if (!writer->flush()) {
-            log::error(fmt::format(
+            log::engine_error(fmt::format(
                 "Save store: closing with saves not written to \"{}\"; the file keeps an earlier frame.",
                 file.string()));
         }
@@ -85,7 +86,8 @@ struct SaveStore::Impl {
             lock.reset();
             if (refused.status() == SaveDirLock::Status::InUse) {
                 in_use = refused.reason();
-                log::error(fmt::format("Save store: {}; saves last only for this session.", *in_use));
+                fallback_reason = *in_use;
+                log::engine_error(fmt::format("Save store: {}; saves last only for this session.", *in_use));
             } else {
                 fall_back(refused.reason());
             }
@@ -127,18 +129,19 @@ struct SaveStore::Impl {
         std::string why;
         const auto aside = SaveFile::set_aside(path, why);
         if (!aside) {
-            log::error(fmt::format("Save store: \"{}\" is damaged ({}) and could not be moved aside ({}).",
+            log::engine_error(fmt::format("Save store: \"{}\" is damaged ({}) and could not be moved aside ({}).",
                                    path.string(), reason, why));
             return false;
         }
-        log::error(
+        log::engine_error(
             fmt::format("Save store: \"{}\" is damaged ({}); moved it to \"{}\" and started a fresh save.",
                         path.string(), reason, aside->string()));
         return true;
     }
 
     void fall_back(const std::string& reason) {
-        log::error(
+        fallback_reason = reason;
+        log::engine_error(
             fmt::format("Save store: cannot keep saves in \"{}\" ({}); saves last only for this session.",
                         dir.string(), reason));
     }
@@ -173,6 +176,8 @@ const fs::path& SaveStore::file_path() const {
     return impl_ ? impl_->file : none;
 }
 
+std::string SaveStore::fallback_reason() const { return impl_ ? impl_->fallback_reason : std::string(); }
+
 const std::optional<std::string>& SaveStore::dir_in_use() const {
     static const std::optional<std::string> none;
     return impl_ ? impl_->in_use : none;
@@ -203,7 +208,7 @@ const Cell* SaveStore::read(std::string_view key, SaveType type) const {
     const auto it = impl_->view.find(key);
     if (it == impl_->view.end()) return nullptr;
     if (it->second.tag != to_string(type)) {
-        log::warning(fmt::format("Save store: key \"{}\" was saved as {} but read as {}; using the default.",
+        log::engine_warning(fmt::format("Save store: key \"{}\" was saved as {} but read as {}; using the default.",
                                  key, it->second.tag, to_string(type)));
         return nullptr;
     }
@@ -211,7 +216,7 @@ const Cell* SaveStore::read(std::string_view key, SaveType type) const {
 }
 
 void SaveStore::warn_unreadable(std::string_view key, SaveType type) const {
-    log::warning(fmt::format("Save store: key \"{}\" holds an unreadable {} value; using the default.", key,
+    log::engine_warning(fmt::format("Save store: key \"{}\" holds an unreadable {} value; using the default.", key,
                              to_string(type)));
 }
 

@@ -67,6 +67,9 @@ public:
 
     // True for in_memory() stores and for file stores that had to fall back to memory.
     bool is_in_memory() const;
+    // Why a store opened on a directory keeps its saves in memory; empty while they reach the
+    // file, and for in_memory() stores.
+    std::string fallback_reason() const;
     // The database file; empty while the store is in memory.
     const std::filesystem::path& file_path() const;
     // Set when another store, in this process or another, holds the save directory: the text

@@ -84,7 +84,7 @@ void SaveWriter::run() {
             if (committed) {
                 work.reset();
                 if (reported_)
-                    log::info(fmt::format("Save store: saves reach \"{}\" again.", path_.string()));
+                    log::engine_info(fmt::format("Save store: saves reach \"{}\" again.", path_.string()));
                 failing_ = reported_ = false;
             } else {
                 note_failure(outcome, now);
@@ -128,7 +128,7 @@ SaveFile::Outcome SaveWriter::recover(const std::string& reason) {
         return {SaveFile::Failure::Unusable,
                 fmt::format("the file is damaged ({}) and could not be moved aside ({})", reason, why)};
     }
-    log::error(fmt::format("Save store: \"{}\" is damaged ({}); moved it to \"{}\" and started a fresh save.",
+    log::engine_error(fmt::format("Save store: \"{}\" is damaged ({}); moved it to \"{}\" and started a fresh save.",
                            path_.string(), reason, aside->string()));
     return file_.open(path_);
 }
@@ -144,12 +144,12 @@ void SaveWriter::note_failure(const SaveFile::Outcome& outcome, Clock::time_poin
     if (reported_) return;
     if (outcome.failure == SaveFile::Failure::Busy) {
         if (now - failing_since_ < kLasting) return;
-        log::error(
+        log::engine_error(
             fmt::format("Save store: \"{}\" stays locked by another program ({}); saves are kept and "
                         "tried again.",
                         path_.string(), outcome.reason));
     } else {
-        log::error(
+        log::engine_error(
             fmt::format("Save store: could not commit saves to \"{}\" ({}); they are kept and tried again.",
                         path_.string(), outcome.reason));
     }

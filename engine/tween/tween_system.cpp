@@ -375,7 +375,7 @@ void TweenSystem::kill(TweenRecord& r, bool complete) {
 TweenRecord* TweenSystem::layout_target(TweenRecord& s) {
     if (s.state != TweenState::Active || s.kind != TweenKind::Sequence) return nullptr;
     if (s.begun || s.nested) {
-        log::warning("A sequence can only be laid out before it starts or joins another sequence.");
+        log::engine_warning("A sequence can only be laid out before it starts or joins another sequence.");
         return nullptr;
     }
     return &s;
@@ -395,11 +395,12 @@ bool TweenSystem::place_in_sequence(TweenRecord& s, double at, const Tween& twee
     TweenRecord* c = record(tween);
     if (!c || c->state != TweenState::Active) return false;
     if (c == &s || c->nested || c->begun) {
-        log::warning("Only a tween that has not started, and is in no other sequence, can join a sequence.");
+        log::engine_warning(
+            "Only a tween that has not started, and is in no other sequence, can join a sequence.");
         return false;
     }
     if (c->loops < 0) {
-        log::warning("A tween that loops forever plays once inside a sequence.");
+        log::engine_warning("A tween that loops forever plays once inside a sequence.");
         c->loops = 1;
     }
     c->nested = true;

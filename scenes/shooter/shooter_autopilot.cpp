@@ -7,14 +7,18 @@
 #include "engine/core/runtime.h"
 #include "engine/input/input_state.h"
 #include "engine/ui/button.h"
+#include "engine/ui/rect_transform.h"
 #include "game/combat/ai/ai_health_creep.h"
 #include "game/combat/gun/ammo_manager.h"
+#include "game/combat/gun/out_of_bullet_manager.h"
 #include "game/combat/gun/pistol_manager.h"
 #include "game/core/flow/level_manager.h"
 #include "game/core/flow/level_manager_in_game.h"
 #include "game/core/flow/splash_manager.h"
+#include "game/core/ui/ui_slide_in_out_screen_center.h"
 #include "game/player/controller/mouse_look.h"
 #include "game/player/feedback/player_health.h"
+#include "game/progression/rewards/revive_manager.h"
 #include "game/progression/skills/skill_point_manager.h"
 #include "game/progression/skills/skill_ui_manager.h"
 
@@ -30,6 +34,17 @@ constexpr float kAimHeight = 1.3f;
 // A button shows only once its window has arrived; until then a press does nothing.
 bool press(engine::Button* button) { return button && button->click(); }
 
+// A sliding window is up from the moment it leaves its resting place until it is back there.
+bool window_up(const engine::Ref<engine::Object>& window) {
+    if (!window) return false;
+    const auto* rect = window->get<RectTransform>();
+    const auto* slide = window->get<UISlide_InOut_Screen_Center>();
+    if (!rect || !slide) return false;
+    const Vec2 at = rect->anchored_position();
+    return std::abs(at.x - slide->originalPosition.x) >= 1.0f ||
+           std::abs(at.y - slide->originalPosition.y) >= 1.0f;
+}
+
 }  // namespace
 
 void ShooterAutopilot::update() {
@@ -43,7 +58,50 @@ void ShooterAutopilot::update() {
         after_level(level.pass_level);
         return;
     }
+    if (out_of_ammunition() || revive_offer()) {
+        hold_back(false);
+        return;
+    }
     fight();
+}
+
+bool ShooterAutopilot::out_of_ammunition() {
+    if (!Out_Of_Bullet_Manager::HasReference()) return false;
+    auto& window = Out_Of_Bullet_Manager::Instance();
+    if (!window_up(window.out_of_bullet_window)) {
+        ammo_window_for_ = 0.0f;
+        asked_refill_ = false;
+        return false;
+    }
+    // The window pauses play, so its time is the wall clock's.
+    ammo_window_for_ += runtime().unscaled_delta_time();
+    if (ammo_window_for_ < result_pause) return true;
+    if (!asked_refill_ && window.current_refill_amount < window.max_refill_amount) {
+        asked_refill_ = true;
+        if (!press(window.refill_ad_button.get())) window.on_refill_button_click();
+        return true;
+    }
+    // No refill came (none left, or the ad never paid): the level starts over.
+    if (ammo_window_for_ < result_pause + ad_patience) return true;
+    if (!press(window.retry_button.get())) window.on_out_of_bullet_button_click();
+    pressed_ = true;
+    return true;
+}
+
+bool ShooterAutopilot::revive_offer() {
+    if (!Revive_Manager::HasReference()) return false;
+    auto& revive = Revive_Manager::Instance();
+    if (!revive.countdownCoroutine.running()) {
+        revive_offer_for_ = 0.0f;
+        return false;
+    }
+    revive_offer_for_ += runtime().unscaled_delta_time();
+    // One ad per level: after a second fall, or an ad that did not pay, the countdown runs out
+    // and the level fails.
+    if (asked_revive_ || revive_offer_for_ < result_pause) return true;
+    asked_revive_ = true;
+    if (!press(revive.revive_reward_ad_button.get())) revive.OnReviveRewardAdButtonClicked();
+    return true;
 }
 
 void ShooterAutopilot::menu() {
@@ -141,8 +199,10 @@ void ShooterAutopilot::fight() {
     look.rotationY = std::atan2(to.y, std::hypot(to.x, to.z)) * maths::kRad2Deg;
 
     // A magazine out is being reloaded on its own; tapping through it only wastes the frames.
-    auto& ammo = Ammo_Manager::Instance();
-    if (ammo.isWeaponReloading(std::nullopt) || ammo.IsAmmoDepleted(std::nullopt)) return;
+    // The checks need the weapon's name: without one they know of no weapon and answer no.
+    const auto& ammo = Ammo_Manager::Instance();
+    const std::optional<std::string> weapon = ammo.current_weapon_name;
+    if (ammo.isWeaponReloading(weapon) || ammo.IsAmmoDepleted(weapon)) return;
     Pistol_Manager::Instance().OnShootButtonPressed();
 }
 

@@ -12,14 +12,18 @@ namespace scenes::shooter {
 
 // The demo player of the shooter: it presses play on the menu; in a level it turns toward the
 // nearest live creep, fires, reloads when the magazine is out, backs off when a creep is close,
-// takes the first card of a skill offer, and once the level ends presses continue or retry. It only uses what
-// a person could: the keyboard feed and the operations the buttons call.
+// takes the first card of a skill offer, asks for the refill ad when the ammunition runs out (and
+// retries the level when no refill comes), watches the revive ad the first time it falls in a
+// level, and once the level ends presses continue or retry. It only uses what a person could:
+// the keyboard feed and the operations the buttons call.
 class ShooterAutopilot : public engine::Script {
 public:
     // A creep nearer than this is backed away from.
     float retreat_distance = 3.5f;
     // How long a result stays on screen before the button is pressed, seconds.
     float result_pause = 1.5f;
+    // How long the out-of-ammunition window waits for the refill ad to pay before retrying, seconds.
+    float ad_patience = 10.0f;
 
     void update() override;
 
@@ -27,6 +31,9 @@ private:
     void menu();
     void fight();
     void after_level(bool cleared);
+    // Each answers its window once it has been read; true while the window is up.
+    bool out_of_ammunition();
+    bool revive_offer();
     // Takes the first card of an open skill offer once it has been read; true while one is open.
     bool skill_offer();
     engine::Object* nearest_creep(float& distance) const;
@@ -34,6 +41,10 @@ private:
 
     float idle_ = 0.0f;
     float reading_ = 0.0f;
+    float ammo_window_for_ = 0.0f;
+    float revive_offer_for_ = 0.0f;
+    bool asked_refill_ = false;
+    bool asked_revive_ = false;
     bool opened_offer_ = false;
     bool pressed_ = false;
     bool backing_ = false;

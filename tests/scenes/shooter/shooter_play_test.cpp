@@ -75,8 +75,12 @@ TEST(ShooterPlay, ThePlayerKilledInALevelFailsItAndRetryPlaysItAgain) {
     watcher.frame(rt);
     const engine::Ref<Level_Manager_In_Game> first = rt.find_first<Level_Manager_In_Game>();
     rt.find_first<Player_Health>()->DebugDamageAndKill();
+    // The demo player watches the revive ad for the first fall of a level...
+    ASSERT_TRUE(play_until(rt, watcher, 20.0, [&] { return !rt.find_first<Player_Health>()->isDead; }));
+    EXPECT_EQ(watcher.levels_failed(), 0);
+    rt.find_first<Player_Health>()->DebugDamageAndKill();
 
-    // The revive offer counts down before the level gives up.
+    // ...and lets the offer of the second count down until the level gives up.
     ASSERT_TRUE(play_until(rt, watcher, 20.0, [&] { return watcher.levels_failed() == 1; }));
     Level_Manager_In_Game* level = rt.find_first<Level_Manager_In_Game>();
     EXPECT_FALSE(level->pass_level);
