@@ -167,11 +167,6 @@ void CapsuleMover::gather(const Vec3& centre, const Vec3& d, float step) {
             o.shape = compound->getChildShape(c.child);
             o.pose = c.object->getWorldTransform() * compound->getChildTransform(c.child);
         }
-        btVector3 a;
-        btVector3 b;
-        o.shape->getAabb(o.pose, a, b);
-        o.lo = bullet::to_vec(a);
-        o.hi = bullet::to_vec(b);
         const btMatrix3x3& basis = o.pose.getBasis();
         const Vec3 origin = bullet::to_vec(o.pose.getOrigin());
         switch (o.shape->getShapeType()) {
@@ -223,6 +218,16 @@ void CapsuleMover::gather(const Vec3& centre, const Vec3& d, float step) {
             default:
                 o.kind = Obstacle::Kind::General;
                 break;
+        }
+        if (o.kind == Obstacle::Kind::Capsule) {
+            o.lo = glm::min(o.capsule.a, o.capsule.b) - Vec3{o.capsule.radius};
+            o.hi = glm::max(o.capsule.a, o.capsule.b) + Vec3{o.capsule.radius};
+        } else {
+            btVector3 a;
+            btVector3 b;
+            o.shape->getAabb(o.pose, a, b);
+            o.lo = bullet::to_vec(a);
+            o.hi = bullet::to_vec(b);
         }
         obstacles_.push_back(o);
     }

@@ -421,6 +421,120 @@ bool boxes_apart(const V& lo, const V& hi, const V& other_lo, const V& other_hi)
     return false;
 }
 
+// Upright segments side by side, and a level motion: the cores stay the horizontal distance
+// between their axes apart, which keeps a crowd of standing capsules out of the general case.
+bool side_by_side(const V& p, const V& q, const V& a, const V& b, const V& d) {
+    return d.y == 0.0 && p.x == q.x && p.z == q.z && a.x == b.x && a.z == b.z &&
+           std::max(p.y, a.y) <= std::min(q.y, b.y);
+}
+
+// The height in the middle of where two upright segments overlap.
+double overlap_middle(const V& p, const V& q, const V& a, const V& b) {
+    return 0.5 * (std::max(std::min(p.y, q.y), std::min(a.y, b.y)) +
+                  std::min(std::max(p.y, q.y), std::max(a.y, b.y)));
+}
+
+Outcome sweep_side_by_side(const V& p, const V& q, const V& a, const V& b, const V& d, double R,
+                           double rounding, Contact& hit) {
+    const double y = overlap_middle(p, q, a, b);
+    // The obstacle's axis as the mover sees it, in the horizontal plane.
+    const double wx = a.x - p.x;
+    const double wz = a.z - p.z;
+    const double w2 = wx * wx + wz * wz;
+    const double w = std::sqrt(w2);
+    if (w <= kCoreContact) return Outcome::Unsure;
+    const double closing = (d.x * wx + d.z * wz) / w;  // toward the obstacle
+    if (w - R <= kTouching) {
+        if (!(closing > kApproach)) return Outcome::Miss;
+        const V n{-wx / w, 0.0, -wz / w};
+        return report(hit, 0.0, n, V{a.x, y, a.z} + n * rounding);
+    }
+    // |w - t d| = R on the horizontal plane.
+    const double dd = d.x * d.x + d.z * d.z;
+    const double half_b = -(d.x * wx + d.z * wz);
+    if (half_b >= 0.0) return Outcome::Miss;
+    const double c = w2 - R * R;
+    const double disc = half_b * half_b - dd * c;
+    if (disc < 0.0) return Outcome::Miss;
+    const double t = c / (-half_b + std::sqrt(disc));
+    if (!(t < kNone)) return Outcome::Miss;
+    const double gx = p.x + d.x * t - a.x;
+    const double gz = p.z + d.z * t - a.z;
+    const double g = std::sqrt(gx * gx + gz * gz);
+    if (g <= kCoreContact) return Outcome::Unsure;
+    const V n{gx / g, 0.0, gz / g};
+    return report(hit, t, n, V{a.x, y, a.z} + n * rounding);
+}
+
+// An upright segment beside a box turned only about the vertical, in the box's frame, with a
+// level motion: the cores stay the horizontal distance between the axis and the box's
+// rectangle apart, the case of walls and blocks standing on the ground.
+bool beside_upright_box(const glm::dmat3& axes, const V& p, const V& q, const V& h, const V& d) {
+    return d.y == 0.0 && axes[0].y == 0.0 && axes[2].y == 0.0 && axes[1].x == 0.0 && axes[1].z == 0.0 &&
+           p.x == q.x && p.z == q.z &&
+           std::max(std::min(p.y, q.y), -h.y) <= std::min(std::max(p.y, q.y), h.y);
+}
+
+// The horizontal closest point of the box's rectangle, at the middle height of the overlap.
+V beside_box_point(const V& p, const V& q, const V& h) {
+    return {std::clamp(p.x, -h.x, h.x),
+            0.5 * (std::max(std::min(p.y, q.y), -h.y) + std::min(std::max(p.y, q.y), h.y)),
+            std::clamp(p.z, -h.z, h.z)};
+}
+
+bool ray_circle(double px, double pz, double dx, double dz, double cx, double cz, double R, double& best) {
+    const double mx = px - cx;
+    const double mz = pz - cz;
+    const double c = mx * mx + mz * mz - R * R;
+    const double b = mx * dx + mz * dz;
+    if (c <= 0.0 || b >= 0.0) return false;
+    const double disc = b * b - (dx * dx + dz * dz) * c;
+    if (disc < 0.0) return false;
+    const double t = c / (-b + std::sqrt(disc));
+    if (!(t < best)) return false;
+    best = t;
+    return true;
+}
+
+// Local-frame answer; the caller turns it back into the world.
+Outcome sweep_beside_box(const V& p, const V& q, const V& d, const V& h, double R, double rounding,
+                         Contact& hit) {
+    const V box_point = beside_box_point(p, q, h);
+    const double gx = p.x - box_point.x;
+    const double gz = p.z - box_point.z;
+    const double g = std::sqrt(gx * gx + gz * gz);
+    if (g <= kCoreContact) return Outcome::Unsure;
+    if (g - R <= kTouching) {
+        const V n{gx / g, 0.0, gz / g};
+        if (!(dot(d, n) < -kApproach)) return Outcome::Miss;
+        return report(hit, 0.0, n, box_point + n * rounding);
+    }
+    double t = kNone;
+    for (const int i : {0, 2}) {
+        const int j = 2 - i;
+        for (int s = -1; s <= 1; s += 2) {
+            const double face = h[i] + R;
+            const double along = s * p[i];
+            const double closing = s * d[i];
+            if (along <= face || closing >= 0.0) continue;
+            const double at = (along - face) / -closing;
+            if (at < t && std::abs(p[j] + d[j] * at) <= h[j]) t = at;
+        }
+    }
+    for (int k = 0; k < 4; ++k)
+        ray_circle(p.x, p.z, d.x, d.z, (k & 1) ? h.x : -h.x, (k & 2) ? h.z : -h.z, R, t);
+    if (!(t < kNone)) return Outcome::Miss;
+    const V moved_p = p + d * t;
+    const V moved_q = q + d * t;
+    const V at = beside_box_point(moved_p, moved_q, h);
+    const double ax = moved_p.x - at.x;
+    const double az = moved_p.z - at.z;
+    const double a = std::sqrt(ax * ax + az * az);
+    if (a <= kCoreContact) return Outcome::Unsure;
+    const V n{ax / a, 0.0, az / a};
+    return report(hit, t, n, at + n * rounding);
+}
+
 }  // namespace
 
 // ---- capsules and spheres --------------------------------------------------------------------
@@ -432,6 +546,7 @@ Outcome sweep(const Capsule& mover, const Vec3& motion, const Capsule& obstacle,
     const V b(obstacle.b);
     const V d(motion);
     const double R = static_cast<double>(mover.radius) + obstacle.radius;
+    if (side_by_side(p, q, a, b, d)) return sweep_side_by_side(p, q, a, b, d, R, obstacle.radius, hit);
     V cm;
     V co;
     V n;
@@ -454,6 +569,19 @@ Outcome sweep(const Capsule& mover, const Vec3& motion, const Capsule& obstacle,
 }
 
 Outcome separation(const Capsule& probe, const Capsule& obstacle, float& distance, Vec3& normal) {
+    const V p(probe.a);
+    const V q(probe.b);
+    const V a(obstacle.a);
+    const V b(obstacle.b);
+    if (side_by_side(p, q, a, b, V{0.0})) {
+        const double wx = p.x - a.x;
+        const double wz = p.z - a.z;
+        const double w = std::sqrt(wx * wx + wz * wz);
+        if (w <= kCoreContact) return Outcome::Unsure;
+        distance = static_cast<float>(w - probe.radius - obstacle.radius);
+        normal = Vec3(V{wx / w, 0.0, wz / w});
+        return Outcome::Hit;
+    }
     V cm;
     V co;
     const double d2 = closest_segments(V(probe.a), V(probe.b), V(obstacle.a), V(obstacle.b), cm, co);
@@ -480,6 +608,12 @@ Outcome sweep(const Capsule& mover, const Vec3& motion, const Box& box, Contact&
     const V lo = glm::min(glm::min(p, q), glm::min(p + d, q + d)) - reach;
     const V hi = glm::max(glm::max(p, q), glm::max(p + d, q + d)) + reach;
     if (boxes_apart(lo, hi, -h, h)) return Outcome::Miss;
+
+    if (beside_upright_box(axes, p, q, h, d)) {
+        const Outcome o = sweep_beside_box(p, q, d, h, R, box.rounding, hit);
+        if (o != Outcome::Hit) return o;
+        return report(hit, hit.fraction, axes * V(hit.normal), centre + axes * V(hit.point));
+    }
 
     V cm;
     V cb;
@@ -531,11 +665,17 @@ Outcome separation(const Capsule& probe, const Box& box, float& distance, Vec3& 
     const glm::dmat3 axes(box.axes);
     const glm::dmat3 to_local = glm::transpose(axes);
     const V centre(box.centre);
+    const V p = to_local * (V(probe.a) - centre);
+    const V q = to_local * (V(probe.b) - centre);
+    const V h(box.half);
     V cm;
     V cb;
-    if (!closest_segment_box(to_local * (V(probe.a) - centre), to_local * (V(probe.b) - centre), V(box.half),
-                             cm, cb))
+    if (beside_upright_box(axes, p, q, h, V{0.0})) {
+        cb = beside_box_point(p, q, h);
+        cm = V{p.x, cb.y, p.z};
+    } else if (!closest_segment_box(p, q, h, cm, cb)) {
         return Outcome::Unsure;
+    }
     const double core = std::sqrt(length2(cm - cb));
     if (core <= kCoreContact) return Outcome::Unsure;
     distance = static_cast<float>(core - probe.radius - box.rounding);
