@@ -31,7 +31,7 @@ constexpr int kPushRounds = 6;
 
 // A move gathers this much farther than it can reach, so a push out of an overlap rarely
 // needs a second gathering.
-constexpr float kGatherPad = 0.05f;
+constexpr float kGatherPad = 0.01f;
 // Bullet's casts do not take a surface that the motion runs along within this (times its
 // length) as a hit.
 constexpr float kAlong = 1e-3f;
@@ -139,24 +139,32 @@ void CapsuleMover::refresh_sweep_shape() {
     sweep_dirty_ = false;
 }
 
-void CapsuleMover::gather(const Vec3& centre, const Vec3& d, float step) {
+bool CapsuleMover::gathered_for(const Vec3& centre) const {
+    return glm::length(centre - gathered_at_) <= gathered_slack_;
+}
+
+void CapsuleMover::gather(const Vec3& centre, float slack) {
     PhysicsWorld& w = *world();
+    const Vec3& d = move_displacement_;
+    const float step = move_step_;
     // The move's farthest reach: up by what was asked and the step, sideways by the horizontal
     // part (a slide along a slope may turn it up or down), down by the drop, which may slide
     // sideways as far.
     const float side = std::sqrt(d.x * d.x + d.z * d.z);
     const float up = std::max(d.y, 0.0f) + step;
     const float drop = std::max(-d.y, 0.0f) + step;
-    const float across = sweep_radius_ + side + drop + kGatherPad;
+    const float pad = slack + kGatherPad;
+    const float across = sweep_radius_ + side + drop + pad;
     const float half = cap_now_ * 0.5f + sweep_radius_;
-    const Vec3 lo = centre - Vec3{across, half + drop + side + kGatherPad, across};
-    const Vec3 hi = centre + Vec3{across, half + up + side + kGatherPad, across};
+    const Vec3 lo = centre - Vec3{across, half + drop + side + pad, across};
+    const Vec3 hi = centre + Vec3{across, half + up + side + pad, across};
     w.sweep_candidates(lo, hi, standalone_object(), w.layers().row(object().layer()), candidates_);
     gathered_at_ = centre;
+    gathered_slack_ = pad;
     obstacles_.clear();
     triangles_.clear();
     for (const PhysicsWorld::SweepCandidate& c : candidates_) {
-        Obstacle o;
+        Obstacle& o = obstacles_.emplace_back();
         o.collider = c.collider;
         o.object = const_cast<btCollisionObject*>(c.object);
         if (c.child < 0) {
@@ -229,7 +237,6 @@ void CapsuleMover::gather(const Vec3& centre, const Vec3& d, float step) {
             o.lo = bullet::to_vec(a);
             o.hi = bullet::to_vec(b);
         }
-        obstacles_.push_back(o);
     }
 }
 
@@ -363,16 +370,20 @@ void CapsuleMover::depenetrate(Vec3& centre) {
     // skin, nothing is inside the capsule either, and one probe settles it.
     Vec3 push{0.0f};
     if (skin_width() >= kGap && !penetration(true, centre, kGap, push)) return;
+    // The push out comes to about the depth found: one gathering that much wider serves all
+    // the rounds but in a corner.
+    const float slack = glm::length(push) + 4.0f * kGap;
+    gather(centre, slack);
     // The capsule itself must come out.
     for (int round = 0; round < kPushRounds; ++round) {
-        if (glm::length(centre - gathered_at_) > kGatherPad) gather(centre, Vec3{0.0f}, 0.0f);
+        if (!gathered_for(centre)) gather(centre, slack);
         if (!penetration(false, centre, kPenetrationTolerance, push)) break;
         centre += push + maths::normalize_safe(push) * kGap;
     }
     // The skin comes out only where that does not press it in deeper elsewhere (a tight
     // space keeps what room it has).
     for (int round = 0; round < 2; ++round) {
-        if (glm::length(centre - gathered_at_) > kGatherPad) gather(centre, Vec3{0.0f}, 0.0f);
+        if (!gathered_for(centre)) gather(centre, slack);
         if (!penetration(true, centre, kGap, push)) break;
         const Vec3 moved = centre + push;
         Vec3 after{0.0f};
@@ -516,7 +527,9 @@ MoverFlags CapsuleMover::move(const Vec3& displacement) {
     Vec3 start = frame_position();
     const bool sideways = displacement.x * displacement.x + displacement.z * displacement.z > kTiny * kTiny;
     const float step = is_grounded() && sideways ? step_offset() : 0.0f;
-    gather(start, displacement, step);
+    move_displacement_ = displacement;
+    move_step_ = step;
+    gather(start, 0.0f);
     depenetrate(start);
     const float dt = runtime().delta_time();
     if (glm::length(displacement) < min_move_distance()) {
@@ -525,7 +538,7 @@ MoverFlags CapsuleMover::move(const Vec3& displacement) {
         if (w->has_triggers()) w->refresh_mover_triggers(*this);
         return flags();
     }
-    if (glm::length(start - gathered_at_) > kGatherPad) gather(start, displacement, step);
+    if (!gathered_for(start)) gather(start, 0.0f);
 
     Vec3 end{0.0f};
     bool step_landed_badly = false;

@@ -62,8 +62,9 @@ private:
     // Radius and distance between the cap centres at the object's scale.
     void scaled(const Vec3& scale, float& radius, float& cap_distance) const;
     void refresh_sweep_shape();
-    // Collects what a move from `centre` may touch.
-    void gather(const Vec3& centre, const Vec3& displacement, float step);
+    // Collects what the move may touch from `centre`, or from anywhere within `slack` of it.
+    void gather(const Vec3& centre, float slack);
+    bool gathered_for(const Vec3& centre) const;
     // The first accepted hit of the sweep capsule moved from `centre` by `motion`, ignoring
     // surfaces it moves along or away from.
     bool cast(const Vec3& centre, const Vec3& motion, Touch& hit);
@@ -94,6 +95,9 @@ private:
     std::vector<MeshTriangle> triangles_;
     std::vector<PhysicsWorld::SweepCandidate> candidates_;
     Vec3 gathered_at_{0.0f};
+    float gathered_slack_ = 0.0f;
+    Vec3 move_displacement_{0.0f};
+    float move_step_ = 0.0f;
 };
 
 }  // namespace engine
