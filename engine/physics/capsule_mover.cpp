@@ -163,6 +163,9 @@ void CapsuleMover::gather(const Vec3& centre, float slack) {
     gathered_slack_ = pad;
     obstacles_.clear();
     triangles_.clear();
+    // The shapes live apart from their objects: asking for all of them first lets the loads
+    // overlap instead of waiting on each in turn.
+    for (const PhysicsWorld::SweepCandidate& c : candidates_) __builtin_prefetch(c.object->getCollisionShape());
     for (const PhysicsWorld::SweepCandidate& c : candidates_) {
         Obstacle& o = obstacles_.emplace_back();
         o.collider = c.collider;

@@ -436,11 +436,15 @@ double overlap_middle(const V& p, const V& q, const V& a, const V& b) {
 
 Outcome sweep_side_by_side(const V& p, const V& q, const V& a, const V& b, const V& d, double R,
                            double rounding, Contact& hit) {
-    const double y = overlap_middle(p, q, a, b);
     // The obstacle's axis as the mover sees it, in the horizontal plane.
     const double wx = a.x - p.x;
     const double wz = a.z - p.z;
     const double w2 = wx * wx + wz * wz;
+    const double dw = d.x * wx + d.z * wz;
+    // Most neighbours are apart and not being closed on: settle those without a root.
+    const double touch = R + kTouching;
+    if (w2 > touch * touch && dw <= 0.0) return Outcome::Miss;
+    const double y = overlap_middle(p, q, a, b);
     const double w = std::sqrt(w2);
     if (w <= kCoreContact) return Outcome::Unsure;
     const double closing = (d.x * wx + d.z * wz) / w;  // toward the obstacle
