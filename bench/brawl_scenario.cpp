@@ -290,6 +290,7 @@ BENCHMARK(BM_Brawl)
     ->Arg(100)
     ->Arg(500)
     ->Arg(1000)
+    ->Arg(2000)
     ->Iterations(kMeasuredFrames)
     ->UseRealTime()
     ->Unit(benchmark::kMillisecond);

@@ -699,7 +699,11 @@ void PhysicsWorld::sync() {
     runtime_->take_moved_objects(moved_);
     if (structure_dirty_) {
         // Colliders first: a body's rebuild below takes in its colliders' new shapes.
-        for (std::size_t i = 0; i < colliders_.size(); ++i) sync_collider(*colliders_[i]);
+        trigger_count_ = 0;
+        for (std::size_t i = 0; i < colliders_.size(); ++i) {
+            sync_collider(*colliders_[i]);
+            if (colliders_[i]->trigger_) ++trigger_count_;
+        }
         for (RigidBody* b : bodies_) {
             if (b->shape_dirty_) {
                 rebuild_body(*b);
@@ -1152,6 +1156,32 @@ bool PhysicsWorld::sweep(const btConvexShape& shape, const Vec3& from, const Vec
     hit.point = to_vec(cb.m_hitPointWorld);
     hit.collider = cb.hit;
     return true;
+}
+
+void PhysicsWorld::sweep_candidates(const Vec3& lo, const Vec3& hi, const btCollisionObject* self,
+                                    LayerMask mask, std::vector<SweepCandidate>& out) {
+    struct Gather : btBroadphaseAabbCallback {
+        QueryFilter filter;
+        std::vector<SweepCandidate>* out = nullptr;
+        bool process(const btBroadphaseProxy* proxy) override {
+            const auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+            if (!filter.accepts_object(o)) return true;
+            if (o->getUserIndex() == bullet::kColliderTag) {
+                out->push_back({static_cast<Collider*>(o->getUserPointer()), o, -1});
+                return true;
+            }
+            const auto& children = static_cast<const RigidBody*>(o->getUserPointer())->colliders();
+            for (std::size_t i = 0; i < children.size(); ++i)
+                if (filter.accepts(*children[i])) out->push_back({children[i], o, static_cast<int>(i)});
+            return true;
+        }
+    } gather;
+    gather.filter.mask = mask;
+    gather.filter.triggers = false;
+    gather.filter.skip_object = self;
+    gather.out = &out;
+    out.clear();
+    bt_->broadphase.aabbTest(to_bt(lo), to_bt(hi), gather);
 }
 
 void PhysicsWorld::place_standalone(Collider& c) {

@@ -164,6 +164,18 @@ private:
     // `tolerance`: the push out of it.
     bool deepest_penetration(btCollisionObject& probe, const btCollisionObject* self, LayerMask mask,
                              float tolerance, Vec3& push_out);
+    // For the capsule mover: what a move may touch, as the solid colliders in `mask` other than
+    // `self` whose Bullet objects' bounds meet the box; `child` is the collider's index in its
+    // body's compound, or -1 for a collider that is its own object.
+    struct SweepCandidate {
+        Collider* collider;
+        const btCollisionObject* object;
+        int child;
+    };
+    void sweep_candidates(const Vec3& lo, const Vec3& hi, const btCollisionObject* self, LayerMask mask,
+                          std::vector<SweepCandidate>& out);
+    // Whether any trigger may be in the world (so a mover has volumes to enter or leave).
+    bool has_triggers() const { return structure_dirty_ || trigger_count_ > 0; }
     // A collider that moved itself: its Bullet object follows at once.
     void place_standalone(Collider& collider);
     void refresh_mover_triggers(CapsuleMover& mover);
@@ -215,6 +227,7 @@ private:
     std::vector<RigidBody*> bodies_;  // parents before children, for writing poses back
     uint64_t synced_epoch_ = 0;
     bool structure_dirty_ = true;
+    std::size_t trigger_count_ = 0;  // counted at each full sync
     uint64_t step_ = 0;
     float damped_step_ = 0.0f;
 

@@ -358,3 +358,18 @@ TEST(CapsuleMover, EntersAndLeavesTriggerVolumesAsTheCapsule) {
     // Trigger volumes never stop it.
     EXPECT_GT(s.position().x, 6.0f);
 }
+
+TEST(CapsuleMover, ComesOutOfABoxItsMiddleStartsInAndWalksOnOverIt) {
+    // The lower cap's centre starts inside the block, where the closed-form sweeps have no
+    // normal to give and Bullet's tests decide.
+    Level s({0.0f, 1.2f, 0.0f});
+    static_box(s.rt, "block", {0.0f, 0.5f, 0.0f}, {4.0f, 1.0f, 4.0f});
+    s.walker->velocity = {0.0f, -5.0f, 0.0f};
+    s.run(0.3);
+    EXPECT_NEAR(s.m->world_centre().y - 1.0f, 1.0f + kSkin, 0.02f) << "standing on the block";
+    EXPECT_TRUE(s.m->is_grounded());
+    s.walker->velocity = {2.0f, -5.0f, 0.0f};
+    s.run(0.5);
+    EXPECT_GT(s.position().x, 0.8f);
+    EXPECT_EQ(s.walker->hit_names(), std::vector<std::string>{"block"});
+}
