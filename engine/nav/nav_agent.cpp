@@ -7,6 +7,7 @@
 #include "engine/core/object.h"
 #include "engine/core/runtime.h"
 #include "engine/core/transform.h"
+#include "engine/nav/detour_glue.h"
 #include "engine/nav/nav_mesh.h"
 #include "engine/nav/nav_world.h"
 
@@ -22,12 +23,14 @@ constexpr float kFollowDistance = 1.0f;
 // The corridor end counts as met by a slide only this close to the asked point.
 constexpr float kTargetTolerance = 1.0e-3f;
 
-Vec3 to_vec(const float* p) { return Vec3{p[0], p[1], p[2]}; }
-const float* ptr(const Vec3& v) { return &v.x; }
+using detour::ptr;
+using detour::to_vec;
 
 }  // namespace
 
-NavAgent::NavAgent() { corridor_.init(NavMesh::kMaxPathPolygons); }
+NavAgent::NavAgent() : detour_(std::make_unique<detour::Corridor>()) {
+    detour_->corridor.init(NavMesh::kMaxPathPolygons);
+}
 
 NavAgent::~NavAgent() {
     if (attached_ && world_) world_->detach(*this);
@@ -55,6 +58,8 @@ void NavAgent::on_destroy() {
     if (attached_ && world_) world_->detach(*this);
 }
 
+const float* NavAgent::target_ptr() const { return detour_->corridor.getTarget(); }
+
 bool NavAgent::current() const { return placed_ && mesh_ && mesh_->generation() == mesh_generation_; }
 
 bool NavAgent::place_at(const Vec3& point, bool write_transform) {
@@ -69,10 +74,10 @@ bool NavAgent::place_at(const Vec3& point, bool write_transform) {
     if (!mesh || !mesh->ready()) return false;
     dtPolyRef ref = 0;
     Vec3 snapped{0.0f};
-    if (!mesh->snap(point, ref, snapped)) return false;
+    if (!mesh->detour().snap(point, ref, snapped)) return false;
     mesh_ = mesh;
     mesh_generation_ = mesh->generation();
-    corridor_.reset(ref, ptr(snapped));
+    detour_->corridor.reset(ref, ptr(snapped));
     placed_ = true;
     if (write_transform && update_position_) {
         transform().set_position(snapped);
@@ -91,8 +96,8 @@ void NavAgent::drop_path() {
     has_path_ = false;
     path_status_ = NavPathStatus::Invalid;
     if (placed_) {
-        const Vec3 here = to_vec(corridor_.getPos());
-        corridor_.reset(corridor_.getFirstPoly(), ptr(here));
+        const Vec3 here = to_vec(detour_->corridor.getPos());
+        detour_->corridor.reset(detour_->corridor.getFirstPoly(), ptr(here));
     }
     ++path_version_;
     halt();
@@ -101,30 +106,31 @@ void NavAgent::drop_path() {
 bool NavAgent::plan(const Vec3& target) {
     dtPolyRef end_ref = 0;
     Vec3 end{0.0f};
-    if (!mesh_->snap(target, end_ref, end)) {
+    if (!mesh_->detour().snap(target, end_ref, end)) {
         drop_path();
         return false;
     }
-    dtNavMeshQuery* query = mesh_->query();
+    dtNavMeshQuery* query = mesh_->detour().query.get();
     if (has_path_ && glm::distance(end, to_vec(target_ptr())) <= kRetargetDistance &&
-        corridor_.moveTargetPosition(ptr(end), query, mesh_->filter()) &&
-        corridor_.getLastPoly() == end_ref && glm::distance(to_vec(target_ptr()), end) <= kTargetTolerance) {
-        path_status_ = mesh_->reaches(target, end_ref, end_ref, end, false) ? NavPathStatus::Complete
-                                                                            : NavPathStatus::Partial;
+        detour_->corridor.moveTargetPosition(ptr(end), query, &mesh_->detour().filter) &&
+        detour_->corridor.getLastPoly() == end_ref &&
+        glm::distance(to_vec(target_ptr()), end) <= kTargetTolerance) {
+        path_status_ = mesh_->detour().reaches(target, end_ref, end_ref, end, false) ? NavPathStatus::Complete
+                                                                                     : NavPathStatus::Partial;
         ++path_version_;
         return true;
     }
     bool partial = false;
     Vec3 reached = end;
-    const int count =
-        mesh_->find_path(corridor_.getFirstPoly(), to_vec(corridor_.getPos()), end_ref, reached, partial);
+    const int count = mesh_->detour().find_path(
+        detour_->corridor.getFirstPoly(), to_vec(detour_->corridor.getPos()), end_ref, reached, partial);
     if (count == 0) {
         drop_path();
         return false;
     }
-    corridor_.setCorridor(ptr(reached), mesh_->path_buffer(), count);
+    detour_->corridor.setCorridor(ptr(reached), mesh_->detour().path_buffer.data(), count);
     has_path_ = true;
-    path_status_ = mesh_->reaches(target, end_ref, corridor_.getLastPoly(), reached, partial)
+    path_status_ = mesh_->detour().reaches(target, end_ref, detour_->corridor.getLastPoly(), reached, partial)
                        ? NavPathStatus::Complete
                        : NavPathStatus::Partial;
     ++path_version_;
@@ -151,8 +157,9 @@ void NavAgent::set_stopped(bool stopped) {
 void NavAgent::ensure_corners() const {
     if (corners_version_ == path_version_) return;
     corners_version_ = path_version_;
-    corner_count_ = corridor_.findCorners(corner_verts_, corner_flags_, corner_polys_, kMaxCorners,
-                                          mesh_->query(), mesh_->filter());
+    corner_count_ =
+        detour_->corridor.findCorners(corner_verts_, corner_flags_, detour_->corner_polys, kMaxCorners,
+                                      mesh_->detour().query.get(), &mesh_->detour().filter);
 }
 
 Vec3 NavAgent::steering_target() const {
@@ -165,8 +172,9 @@ float NavAgent::remaining_distance() const {
     if (!has_path_ || !current()) return 0.0f;
     if (remaining_version_ != path_version_) {
         remaining_version_ = path_version_;
-        remaining_ = mesh_->straight_length(to_vec(corridor_.getPos()), to_vec(target_ptr()),
-                                            corridor_.getPath(), corridor_.getPathCount());
+        remaining_ =
+            mesh_->detour().straight_length(to_vec(detour_->corridor.getPos()), to_vec(target_ptr()),
+                                            detour_->corridor.getPath(), detour_->corridor.getPathCount());
     }
     return remaining_;
 }
@@ -179,13 +187,15 @@ bool NavAgent::calculate_path(const Vec3& target, NavPath& path) const {
     return mesh_->calculate_path(position(), target, path) != NavPathStatus::Invalid;
 }
 
-Vec3 NavAgent::position() const { return placed_ ? to_vec(corridor_.getPos()) : transform().position(); }
+Vec3 NavAgent::position() const {
+    return placed_ ? to_vec(detour_->corridor.getPos()) : transform().position();
+}
 
 bool NavAgent::warp(const Vec3& position) {
     NavMesh* mesh = world().mesh_for(object());
     dtPolyRef ref = 0;
     Vec3 snapped{0.0f};
-    if (!mesh || !mesh->snap(position, ref, snapped)) return false;
+    if (!mesh || !mesh->detour().snap(position, ref, snapped)) return false;
     if (!active_and_enabled()) {
         transform().set_position(snapped);
         return true;
@@ -200,7 +210,7 @@ void NavAgent::set_velocity(const Vec3& velocity) {
 
 void NavAgent::rebind() {
     const bool had_path = has_path_;
-    const Vec3 from = placed_ ? to_vec(corridor_.getPos()) : transform().position();
+    const Vec3 from = placed_ ? to_vec(detour_->corridor.getPos()) : transform().position();
     if (place_at(from, true) && had_path) plan(requested_);
 }
 
@@ -217,10 +227,10 @@ void NavAgent::follow_transform() {
     const Vec3 seen = transform().position();
     if (seen == last_seen_) return;
     last_seen_ = seen;
-    const Vec3 here = to_vec(corridor_.getPos());
+    const Vec3 here = to_vec(detour_->corridor.getPos());
     const float across = glm::distance(Vec2(seen.x, seen.z), Vec2(here.x, here.z));
     if (across <= kFollowDistance && std::abs(seen.y - here.y) <= height_) {
-        corridor_.movePosition(ptr(seen), mesh_->query(), mesh_->filter());
+        detour_->corridor.movePosition(ptr(seen), mesh_->detour().query.get(), &mesh_->detour().filter);
         ++path_version_;
         return;
     }
@@ -244,7 +254,7 @@ void NavAgent::advance(float dt) {
     if (!(dt > 0.0f)) return;
 
     ensure_corners();
-    const Vec3 start = to_vec(corridor_.getPos());
+    const Vec3 start = to_vec(detour_->corridor.getPos());
     if (corner_count_ == 0) {
         halt();
         return;
@@ -286,16 +296,16 @@ void NavAgent::advance(float dt) {
             left -= length;
         }
     }
-    corridor_.movePosition(ptr(goal), mesh_->query(), mesh_->filter());
+    detour_->corridor.movePosition(ptr(goal), mesh_->detour().query.get(), &mesh_->detour().filter);
     ++path_version_;
-    const Vec3 moved = to_vec(corridor_.getPos());
+    const Vec3 moved = to_vec(detour_->corridor.getPos());
     velocity_ = (moved - start) / dt;
     write_transform(dt);
 }
 
 void NavAgent::write_transform(float dt) {
     if (update_position_) {
-        transform().set_position(to_vec(corridor_.getPos()));
+        transform().set_position(to_vec(detour_->corridor.getPos()));
         last_seen_ = transform().position();
     }
     if (update_rotation_) {

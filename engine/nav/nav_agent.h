@@ -1,9 +1,8 @@
 #pragma once
 
-#include <recastnavigation/DetourPathCorridor.h>
-
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 
 #include "engine/core/component.h"
 #include "engine/core/maths.h"
@@ -13,6 +12,10 @@ namespace engine {
 
 class NavMesh;
 class NavWorld;
+
+namespace detour {
+struct Corridor;
+}
 
 // Walks its object over the navigation mesh of its scene. Plans are synchronous: a path
 // exists, or has failed, by the time set_destination returns, so nothing is ever pending.
@@ -111,7 +114,7 @@ private:
     void follow_transform();
     void write_transform(float dt);
     void ensure_corners() const;
-    const float* target_ptr() const { return corridor_.getTarget(); }
+    const float* target_ptr() const;
 
     // Driven by the world.
     void advance(float dt);
@@ -131,8 +134,7 @@ private:
     NavWorld* world_ = nullptr;
     NavMesh* mesh_ = nullptr;
     uint64_t mesh_generation_ = 0;
-    // findCorners only reads the corridor, but Detour does not mark it const.
-    mutable dtPathCorridor corridor_;
+    std::unique_ptr<detour::Corridor> detour_;
     bool placed_ = false;
     bool has_path_ = false;
     bool stopped_ = false;
@@ -152,7 +154,6 @@ private:
     mutable int corner_count_ = 0;
     mutable float corner_verts_[kMaxCorners * 3] = {};
     mutable unsigned char corner_flags_[kMaxCorners] = {};
-    mutable dtPolyRef corner_polys_[kMaxCorners] = {};
     mutable uint64_t remaining_version_ = 0;
     mutable float remaining_ = 0.0f;
 

@@ -9,6 +9,7 @@
 #include <cmath>
 
 #include "engine/core/log.h"
+#include "engine/nav/detour_glue.h"
 #include "engine/nav/nav_geometry.h"
 
 namespace engine {
@@ -39,25 +40,25 @@ struct DetailDeleter {
 
 bool finite(const Vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 
-const float* ptr(const Vec3& v) { return &v.x; }
-float* ptr(Vec3& v) { return &v.x; }
-
 bool fail(const char* stage) {
     log::engine_error(fmt::format("Navigation mesh build failed: {}.", stage));
     return false;
 }
 
+using detour::ptr;
+
 }  // namespace
 
-void NavMesh::MeshDeleter::operator()(dtNavMesh* mesh) const { dtFreeNavMesh(mesh); }
-void NavMesh::QueryDeleter::operator()(dtNavMeshQuery* query) const { dtFreeNavMeshQuery(query); }
+void detour::MeshDeleter::operator()(dtNavMesh* mesh) const { dtFreeNavMesh(mesh); }
+void detour::QueryDeleter::operator()(dtNavMeshQuery* query) const { dtFreeNavMeshQuery(query); }
 
-NavMesh::NavMesh() = default;
+NavMesh::NavMesh() : detour_(std::make_unique<detour::Mesh>()) { detour_->settings = &settings_; }
 NavMesh::~NavMesh() = default;
 
 void NavMesh::clear() {
-    query_.reset();
-    mesh_.reset();
+    detour_->query.reset();
+    detour_->mesh.reset();
+    ready_ = false;
     polygon_count_ = 0;
     ++generation_;
 }
@@ -165,7 +166,7 @@ bool NavMesh::build(const NavGeometry& geometry, const NavBuildSettings& setting
     int data_size = 0;
     if (!dtCreateNavMeshData(&params, &data, &data_size))
         return fail("the mesh has too many vertices for one tile");
-    std::unique_ptr<dtNavMesh, MeshDeleter> mesh(dtAllocNavMesh());
+    std::unique_ptr<dtNavMesh, detour::MeshDeleter> mesh(dtAllocNavMesh());
     if (!mesh) {
         dtFree(data);
         return fail("out of memory for the mesh");
@@ -175,35 +176,38 @@ bool NavMesh::build(const NavGeometry& geometry, const NavBuildSettings& setting
         dtFree(data);
         return fail("the tile could not be added");
     }
-    std::unique_ptr<dtNavMeshQuery, QueryDeleter> query(dtAllocNavMeshQuery());
+    std::unique_ptr<dtNavMeshQuery, detour::QueryDeleter> query(dtAllocNavMeshQuery());
     if (!query || dtStatusFailed(query->init(mesh.get(), std::max(settings.max_search_nodes, 64))))
         return fail("the search state could not be set up");
 
-    mesh_ = std::move(mesh);
-    query_ = std::move(query);
+    detour_->mesh = std::move(mesh);
+    detour_->query = std::move(query);
+    ready_ = true;
     polygon_count_ = pmesh->npolys;
     bounds_min_ = Vec3{pmesh->bmin[0], pmesh->bmin[1], pmesh->bmin[2]};
     bounds_max_ = Vec3{pmesh->bmax[0], pmesh->bmax[1], pmesh->bmax[2]};
-    path_buffer_.resize(kMaxPathPolygons);
-    straight_buffer_.resize(static_cast<std::size_t>(kMaxPathPolygons + 2) * 3);
+    detour_->path_buffer.resize(kMaxPathPolygons);
+    detour_->straight_buffer.resize(static_cast<std::size_t>(kMaxPathPolygons + 2) * 3);
     return true;
 }
 
-bool NavMesh::snap(const Vec3& point, dtPolyRef& ref, Vec3& snapped) const {
+bool detour::Mesh::snap(const Vec3& point, dtPolyRef& ref, Vec3& snapped) const {
     ref = 0;
-    if (!query_ || !finite(point)) return false;
-    const Vec3 extents = glm::min(glm::abs(settings_.snap_extents), Vec3(kMaxSearchHalfExtent));
-    return dtStatusSucceed(query_->findNearestPoly(ptr(point), ptr(extents), &filter_, &ref, ptr(snapped))) &&
+    if (!query || !finite(point)) return false;
+    const Vec3 extents = glm::min(glm::abs(settings->snap_extents), Vec3(kMaxSearchHalfExtent));
+    return dtStatusSucceed(query->findNearestPoly(ptr(point), ptr(extents), &filter, &ref, ptr(snapped))) &&
            ref != 0;
 }
 
 bool NavMesh::sample_position(const Vec3& point, float max_distance, NavSample& out) const {
-    if (!query_ || !finite(point) || std::isnan(max_distance) || max_distance < 0.0f) return false;
+    const dtNavMeshQuery* query = detour_->query.get();
+    if (!query || !finite(point) || std::isnan(max_distance) || max_distance < 0.0f) return false;
     const float d = std::min(max_distance, kMaxSearchHalfExtent);
     const Vec3 extents(d);
     dtPolyRef ref = 0;
     Vec3 nearest{0.0f};
-    if (dtStatusFailed(query_->findNearestPoly(ptr(point), ptr(extents), &filter_, &ref, ptr(nearest))) ||
+    if (dtStatusFailed(
+            query->findNearestPoly(ptr(point), ptr(extents), &detour_->filter, &ref, ptr(nearest))) ||
         ref == 0)
         return false;
     const float distance = glm::distance(point, nearest);
@@ -213,60 +217,59 @@ bool NavMesh::sample_position(const Vec3& point, float max_distance, NavSample& 
     return true;
 }
 
-int NavMesh::find_path(dtPolyRef start_ref, const Vec3& start, dtPolyRef end_ref, Vec3& end,
-                       bool& partial) const {
+int detour::Mesh::find_path(dtPolyRef start_ref, const Vec3& start, dtPolyRef end_ref, Vec3& end,
+                            bool& partial) const {
     partial = false;
-    if (!query_ || start_ref == 0 || end_ref == 0) return 0;
+    if (!query || start_ref == 0 || end_ref == 0) return 0;
     int count = 0;
-    const dtStatus status = query_->findPath(start_ref, end_ref, ptr(start), ptr(end), &filter_,
-                                             path_buffer_.data(), &count, kMaxPathPolygons);
+    const dtStatus status = query->findPath(start_ref, end_ref, ptr(start), ptr(end), &filter,
+                                            path_buffer.data(), &count, NavMesh::kMaxPathPolygons);
     if (dtStatusFailed(status) || count <= 0) return 0;
     partial = dtStatusDetail(status, DT_PARTIAL_RESULT);
-    const dtPolyRef last = path_buffer_[static_cast<std::size_t>(count - 1)];
+    const dtPolyRef last = path_buffer[static_cast<std::size_t>(count - 1)];
     if (last != end_ref) {
         // The search stopped short: aim for the point of the last polygon nearest the target.
         Vec3 clamped = end;
-        if (dtStatusSucceed(query_->closestPointOnPoly(last, ptr(end), ptr(clamped), nullptr))) end = clamped;
+        if (dtStatusSucceed(query->closestPointOnPoly(last, ptr(end), ptr(clamped), nullptr))) end = clamped;
     }
     return count;
 }
 
-bool NavMesh::reaches(const Vec3& requested, dtPolyRef end_ref, dtPolyRef last_ref, const Vec3& reached,
-                      bool partial) const {
+bool detour::Mesh::reaches(const Vec3& requested, dtPolyRef end_ref, dtPolyRef last_ref, const Vec3& reached,
+                           bool partial) const {
     if (partial || end_ref == 0 || last_ref != end_ref) return false;
     // A target beside the mesh snaps onto it; it still counts as reached when an agent standing
     // at the snapped point would touch it, as with a target against a wall.
     const float across = glm::distance(Vec2(requested.x, requested.z), Vec2(reached.x, reached.z));
     const float up = std::abs(requested.y - reached.y);
-    return across <= settings_.agent_radius + settings_.cell_size && up <= settings_.agent_height;
+    return across <= settings->agent_radius + settings->cell_size && up <= settings->agent_height;
 }
 
-void NavMesh::straight_path(const Vec3& from, const Vec3& to, const dtPolyRef* polys, int count,
-                            std::vector<Vec3>& out) const {
+void detour::Mesh::straight_path(const Vec3& from, const Vec3& to, const dtPolyRef* polys, int count,
+                                 std::vector<Vec3>& out) const {
     out.clear();
-    if (!query_ || count <= 0) return;
+    if (!query || count <= 0) return;
     int points = 0;
-    const dtStatus status =
-        query_->findStraightPath(ptr(from), ptr(to), polys, count, straight_buffer_.data(), nullptr, nullptr,
-                                 &points, kMaxPathPolygons + 2);
+    const dtStatus status = query->findStraightPath(ptr(from), ptr(to), polys, count, straight_buffer.data(),
+                                                    nullptr, nullptr, &points, NavMesh::kMaxPathPolygons + 2);
     if (dtStatusFailed(status)) return;
     for (int i = 0; i < points; ++i) {
-        const float* p = &straight_buffer_[static_cast<std::size_t>(i) * 3];
+        const float* p = &straight_buffer[static_cast<std::size_t>(i) * 3];
         out.emplace_back(p[0], p[1], p[2]);
     }
 }
 
-float NavMesh::straight_length(const Vec3& from, const Vec3& to, const dtPolyRef* polys, int count) const {
-    if (!query_ || count <= 0) return 0.0f;
+float detour::Mesh::straight_length(const Vec3& from, const Vec3& to, const dtPolyRef* polys,
+                                    int count) const {
+    if (!query || count <= 0) return 0.0f;
     int points = 0;
-    const dtStatus status =
-        query_->findStraightPath(ptr(from), ptr(to), polys, count, straight_buffer_.data(), nullptr, nullptr,
-                                 &points, kMaxPathPolygons + 2);
+    const dtStatus status = query->findStraightPath(ptr(from), ptr(to), polys, count, straight_buffer.data(),
+                                                    nullptr, nullptr, &points, NavMesh::kMaxPathPolygons + 2);
     if (dtStatusFailed(status) || points == 0) return 0.0f;
     float total = 0.0f;
     Vec3 previous = from;
     for (int i = 0; i < points; ++i) {
-        const float* p = &straight_buffer_[static_cast<std::size_t>(i) * 3];
+        const float* p = &straight_buffer[static_cast<std::size_t>(i) * 3];
         const Vec3 corner(p[0], p[1], p[2]);
         total += glm::distance(previous, corner);
         previous = corner;
@@ -282,13 +285,14 @@ NavPathStatus NavMesh::calculate_path(const Vec3& from, const Vec3& to, NavPath&
     dtPolyRef end_ref = 0;
     Vec3 start{0.0f};
     Vec3 end{0.0f};
-    if (!snap(from, start_ref, start) || !snap(to, end_ref, end)) return path.status;
+    const detour::Mesh& d = *detour_;
+    if (!d.snap(from, start_ref, start) || !d.snap(to, end_ref, end)) return path.status;
     bool partial = false;
-    const int count = find_path(start_ref, start, end_ref, end, partial);
+    const int count = d.find_path(start_ref, start, end_ref, end, partial);
     if (count == 0) return path.status;
-    straight_path(start, end, path_buffer_.data(), count, path.corners);
+    d.straight_path(start, end, d.path_buffer.data(), count, path.corners);
     if (path.corners.empty()) return path.status;
-    path.status = reaches(to, end_ref, path_buffer_[static_cast<std::size_t>(count - 1)], end, partial)
+    path.status = d.reaches(to, end_ref, d.path_buffer[static_cast<std::size_t>(count - 1)], end, partial)
                       ? NavPathStatus::Complete
                       : NavPathStatus::Partial;
     return path.status;

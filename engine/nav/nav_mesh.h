@@ -1,11 +1,7 @@
 #pragma once
 
-#include <recastnavigation/DetourNavMesh.h>
-#include <recastnavigation/DetourNavMeshQuery.h>
-
 #include <cstdint>
 #include <memory>
-#include <vector>
 
 #include "engine/core/maths.h"
 #include "engine/nav/nav_build_settings.h"
@@ -14,6 +10,10 @@
 namespace engine {
 
 class NavGeometry;
+
+namespace detour {
+struct Mesh;
+}
 
 // A point found on the mesh and how far it lies from the point asked about.
 struct NavSample {
@@ -37,7 +37,7 @@ public:
     bool build(const NavGeometry& geometry, const NavBuildSettings& settings);
     void clear();
 
-    bool ready() const { return query_ != nullptr; }
+    bool ready() const { return ready_; }
     // Bumped by every build and clear: polygon references from before are no longer valid.
     uint64_t generation() const { return generation_; }
     const NavBuildSettings& settings() const { return settings_; }
@@ -51,45 +51,17 @@ public:
     // Plans from one point to another, each put on the mesh within the snap extents.
     NavPathStatus calculate_path(const Vec3& from, const Vec3& to, NavPath& path) const;
 
-    // The Detour side, for agents. The filter admits every polygon.
-    dtNavMeshQuery* query() const { return query_.get(); }
-    const dtQueryFilter* filter() const { return &filter_; }
-    // Puts a point on the mesh within the snap extents.
-    bool snap(const Vec3& point, dtPolyRef& ref, Vec3& snapped) const;
-    // A polygon corridor between two points already on the mesh, written to path_buffer().
-    // Returns its length, 0 when there is none; end comes back clamped to the corridor's last
-    // polygon.
-    int find_path(dtPolyRef start_ref, const Vec3& start, dtPolyRef end_ref, Vec3& end, bool& partial) const;
-    const dtPolyRef* path_buffer() const { return path_buffer_.data(); }
-    // Whether a corridor ending on last_ref at reached fulfils a request for requested, snapped
-    // onto end_ref: what "complete" means for mesh paths and agents alike.
-    bool reaches(const Vec3& requested, dtPolyRef end_ref, dtPolyRef last_ref, const Vec3& reached,
-                 bool partial) const;
-    // Corners of the straight path through a corridor, start and end included; out is reused.
-    void straight_path(const Vec3& from, const Vec3& to, const dtPolyRef* polys, int count,
-                       std::vector<Vec3>& out) const;
-    // Length of that straight path, without handing out its corners.
-    float straight_length(const Vec3& from, const Vec3& to, const dtPolyRef* polys, int count) const;
+    // The Detour side, for the module's agents; its type is complete in detour_glue.h only.
+    const detour::Mesh& detour() const { return *detour_; }
 
 private:
-    struct MeshDeleter {
-        void operator()(dtNavMesh* mesh) const;
-    };
-    struct QueryDeleter {
-        void operator()(dtNavMeshQuery* query) const;
-    };
-
-    std::unique_ptr<dtNavMesh, MeshDeleter> mesh_;
-    std::unique_ptr<dtNavMeshQuery, QueryDeleter> query_;
-    dtQueryFilter filter_;
+    std::unique_ptr<detour::Mesh> detour_;
+    bool ready_ = false;
     NavBuildSettings settings_;
     uint64_t generation_ = 0;
     int polygon_count_ = 0;
     Vec3 bounds_min_{0.0f};
     Vec3 bounds_max_{0.0f};
-    // Scratch shared by every plan on this mesh, sized once.
-    mutable std::vector<dtPolyRef> path_buffer_;
-    mutable std::vector<float> straight_buffer_;
 };
 
 }  // namespace engine

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/core/log.h"
+#include "engine/nav/detour_glue.h"
 #include "tests/engine/nav/nav_test_support.h"
 
 namespace {
@@ -124,8 +125,8 @@ TEST(NavMeshSample, RefusesBoxCornersBeyondTheDistance) {
     dtPolyRef ref = 0;
     Vec3 nearest{0.0f};
     const Vec3 box{0.8f};
-    ASSERT_TRUE(
-        dtStatusSucceed(mesh->query()->findNearestPoly(&probe.x, &box.x, mesh->filter(), &ref, &nearest.x)));
+    ASSERT_TRUE(dtStatusSucceed(
+        mesh->detour().query->findNearestPoly(&probe.x, &box.x, &mesh->detour().filter, &ref, &nearest.x)));
     EXPECT_NE(ref, 0u);
     // ...but it is not within 0.8.
     NavSample hit;

@@ -1,0 +1,18 @@
+# Fails when a navigation header other than the private glue names a Recast or Detour header,
+# so the library's types stay out of everything that includes the module.
+file(GLOB headers ${NAV_DIR}/*.h)
+set(offenders "")
+foreach(header IN LISTS headers)
+  get_filename_component(name ${header} NAME)
+  if(name STREQUAL "detour_glue.h")
+    continue()
+  endif()
+  file(STRINGS ${header} lines REGEX "^[ \t]*#[ \t]*include[ \t]*[<\"](recastnavigation/|Recast|Detour)")
+  if(lines)
+    list(APPEND offenders "${name}: ${lines}")
+  endif()
+endforeach()
+if(offenders)
+  list(JOIN offenders "\n  " report)
+  message(FATAL_ERROR "Recast/Detour included outside detour_glue.h:\n  ${report}")
+endif()
