@@ -3,6 +3,7 @@
 #include "engine/core/runtime.h"
 #include "scenes/demo/demo_scene.h"
 #include "scenes/demo_ad_network.h"
+#include "scenes/demo_http_client.h"
 #include "scenes/demo_online_backend.h"
 #include "scenes/dustrel/dustrel_scenes.h"
 #include "scenes/dustrel/dustrel_watcher.h"
@@ -93,6 +94,7 @@ std::unique_ptr<PlayWatcher> make_watcher(const GameEntry& game) {
 void register_game(engine::Runtime& runtime, const GameEntry& game, bool autopilot) {
     install_demo_ad_network(runtime);
     install_demo_online_backend(runtime);
+    install_demo_http_client(runtime);
     if (game.register_scenes) game.register_scenes(runtime);
     if (game.set_autopilot) game.set_autopilot(runtime, autopilot);
 }
