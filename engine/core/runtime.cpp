@@ -20,13 +20,25 @@ std::size_t next_slot_index() {
 }  // namespace detail
 
 namespace {
-Runtime* g_current = nullptr;
 constexpr int kMaxFixedSteps = 8;
 
+// Runtimes alive, oldest first: outside every switch below, the newest is current.
+std::vector<Runtime*> g_alive;
+
+// Makes one Runtime current for a step or a teardown. Switches nest (a hook may step or destroy
+// another Runtime), each inside the one open before it. A Runtime that goes while a switch to it
+// is open empties that switch instead of leaving it dangling, so current falls back to the next
+// open switch out, or the newest alive. Nothing is saved and restored: a restore could bring
+// back a Runtime destroyed in the meantime.
 struct CurrentScope {
-    explicit CurrentScope(Runtime* rt) : saved(g_current) { g_current = rt; }
-    ~CurrentScope() { g_current = saved; }
-    Runtime* saved;
+    explicit CurrentScope(Runtime* rt) : runtime(rt), outer(innermost) { innermost = this; }
+    ~CurrentScope() { innermost = outer; }
+    CurrentScope(const CurrentScope&) = delete;
+    CurrentScope& operator=(const CurrentScope&) = delete;
+
+    Runtime* runtime;
+    CurrentScope* outer;
+    static inline CurrentScope* innermost = nullptr;
 };
 }  // namespace
 
@@ -37,8 +49,7 @@ Runtime::Runtime(RuntimeSettings settings)
       routines_(*this),
       scenes_(*this) {
     app_.set_platform(settings_.platform);
-    previous_current_ = g_current;
-    g_current = this;
+    g_alive.push_back(this);
 }
 
 Runtime::~Runtime() {
@@ -56,15 +67,22 @@ Runtime::~Runtime() {
     objects_.clear();
     for (auto it = system_order_.rbegin(); it != system_order_.rend(); ++it) systems_[*it].reset();
     states_.clear();
-    if (g_current == this) g_current = previous_current_;
+    g_alive.erase(std::remove(g_alive.begin(), g_alive.end(), this), g_alive.end());
+    for (CurrentScope* s = CurrentScope::innermost; s; s = s->outer)
+        if (s->runtime == this) s->runtime = nullptr;
 }
 
 Runtime& Runtime::current() {
-    if (!g_current) throw Error("No Runtime is running.");
-    return *g_current;
+    Runtime* rt = current_or_null();
+    if (!rt) throw Error("No Runtime is running.");
+    return *rt;
 }
 
-Runtime* Runtime::current_or_null() { return g_current; }
+Runtime* Runtime::current_or_null() {
+    for (const CurrentScope* s = CurrentScope::innermost; s; s = s->outer)
+        if (s->runtime) return s->runtime;
+    return g_alive.empty() ? nullptr : g_alive.back();
+}
 
 void Runtime::set_time_scale(float scale) {
     if (std::isnan(scale)) return;

@@ -67,7 +67,8 @@ public:
     Runtime(const Runtime&) = delete;
     Runtime& operator=(const Runtime&) = delete;
 
-    // The Runtime being stepped or, outside a step, the newest one alive.
+    // The Runtime being stepped or torn down or, outside those, the newest one alive, whatever
+    // order Runtimes were made and destroyed in. current() throws when none is alive.
     static Runtime& current();
     static Runtime* current_or_null();
 
@@ -237,7 +238,6 @@ private:
     void compact();
 
     RuntimeSettings settings_;
-    Runtime* previous_current_ = nullptr;
 
     double time_ = 0.0;
     double unscaled_time_ = 0.0;

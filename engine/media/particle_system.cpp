@@ -53,14 +53,18 @@ double ParticleSystem::emission_end() const {
     return end;
 }
 
-double ParticleSystem::alive_until() const {
+int ParticleSystem::live_count(double e) const {
     const double life = std::max(0.0f, main_.lifetime);
-    double until = -1.0;
-    const double start = std::max(static_cast<double>(main_.delay), cleared_at_);
-    const double end = emission_end();
-    if (emission_.enabled && emission_.rate > 0.0f && end > start) until = end + life;
-    for (const Burst& b : bursts_) until = std::max(until, b.at + life);
-    return until;
+    double count = 0.0;
+    if (emission_.enabled && emission_.rate > 0.0f) {
+        // Particles emitted during the last lifetime, within the emission window.
+        const double from = std::max({e - life, static_cast<double>(main_.delay), cleared_at_});
+        const double to = std::min(e, emission_end());
+        if (to > from) count += std::floor((to - from) * emission_.rate);
+    }
+    for (const Burst& b : bursts_)
+        if (e < b.at + life) count += b.count;
+    return static_cast<int>(std::min(count, static_cast<double>(std::max(0, main_.max_count))));
 }
 
 bool ParticleSystem::finished() const {
@@ -68,7 +72,10 @@ bool ParticleSystem::finished() const {
     const double e = elapsed();
     // Still able to emit later on counts as unfinished.
     if (run_ == Run::Playing && e < emission_end()) return false;
-    return e >= alive_until();
+    // Done once no particle is left, which may come before the stop plus a whole lifetime: a
+    // stop within the first particle's spacing leaves nothing behind, and callers restart on
+    // is_stopped().
+    return live_count(e) == 0;
 }
 
 void ParticleSystem::play(bool with_children) {
@@ -149,21 +156,7 @@ float ParticleSystem::time() const {
     return static_cast<float>(main_.loop ? std::fmod(e, d) : std::min(e, d));
 }
 
-int ParticleSystem::particle_count() const {
-    if (finished()) return 0;
-    const double e = elapsed();
-    const double life = std::max(0.0f, main_.lifetime);
-    double count = 0.0;
-    if (emission_.enabled && emission_.rate > 0.0f) {
-        // Particles emitted during the last lifetime, within the emission window.
-        const double from = std::max({e - life, static_cast<double>(main_.delay), cleared_at_});
-        const double to = std::min(e, emission_end());
-        if (to > from) count += std::floor((to - from) * emission_.rate);
-    }
-    for (const Burst& b : bursts_)
-        if (e < b.at + life) count += b.count;
-    return static_cast<int>(std::min(count, static_cast<double>(std::max(0, main_.max_count))));
-}
+int ParticleSystem::particle_count() const { return finished() ? 0 : live_count(elapsed()); }
 
 void ParticleSystem::on_enable() {
     if (main_.play_on_enable) play(false);

@@ -78,9 +78,10 @@ private:
     double elapsed() const;
     void rebase();
     void start_fresh();
-    // Sim seconds at which emission ends (infinity while it goes on) and after which nothing is alive.
+    // Sim seconds at which emission ends (infinity while it goes on).
     double emission_end() const;
-    double alive_until() const;
+    // Particles alive at sim second e.
+    int live_count(double e) const;
     bool finished() const;
 
     ParticleMainModule main_;

@@ -68,7 +68,7 @@ void strike_player(Brask::Player::HealthManager& target, int32_t damage) {
     const float reduction = Block_Manager::Instance().GetDamageReductionPercentage();
     // A reduction past 1 would turn the blow into healing; it blocks everything instead.
     if (reduction >= 1.0f) return;
-    engine::log::info("Damage reduction: " + engine::text::float_text(reduction));
+    engine::log::info(engine::text::float_text(reduction));
     wound(target, engine::maths::round_to_int((1.0f - reduction) * static_cast<float>(damage)));
 }
 

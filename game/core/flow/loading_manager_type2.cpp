@@ -14,6 +14,13 @@
 namespace {
 // Not a setting: the overlay always lets play go 5 s after it starts, server time or not.
 constexpr double kReleaseDelay = 5.0;
+
+// Whether a stage or fade of `duration` is over after `elapsed`, the sum of its frame times.
+// Frame times are floats: sixty of 1/60 come to just under 1 s, so a plain comparison ends each
+// stage a frame late and the chain drifts. The sum is kept in double and given 10 us of slack,
+// far below a frame at any rate and far above what float frame times lose over a stage. A NaN
+// duration is over at once, as before.
+bool over(double elapsed, float duration) { return !(elapsed < static_cast<double>(duration) - 1e-5); }
 }  // namespace
 
 void Loading_Manager_Type2::awake() {
@@ -45,11 +52,11 @@ void Loading_Manager_Type2::on_able_to_play_game() {
 
 engine::Routine Loading_Manager_Type2::move_bar(float target, float duration, bool final_stage) {
     const float from = bar_;
-    float elapsed = 0.0f;
-    while (elapsed < duration) {
+    double elapsed = 0.0;
+    while (!over(elapsed, duration)) {
         co_await engine::next_frame();
         elapsed += runtime().delta_time();
-        show_bar(from + std::min(1.0f, elapsed / duration) * (target - from));
+        show_bar(from + std::min(1.0f, static_cast<float>(elapsed / duration)) * (target - from));
     }
     show_bar(target);
     if (!final_stage) co_return;
@@ -75,12 +82,12 @@ engine::Routine Loading_Manager_Type2::wait_for_stage1() {
 
 engine::Routine Loading_Manager_Type2::fade_bar_then_background() {
     // Back to back in one routine, so the background starts in the very frame the bar is gone.
-    for (float elapsed = fade_step(loading_bar_canvasGroup2, 1.0f, 0.0f,
-                                   loading_bar_canvasGroup2_disappear_duration, -1.0f);
-         elapsed >= 0.0f; elapsed = fade_step(loading_bar_canvasGroup2, 1.0f, 0.0f,
-                                              loading_bar_canvasGroup2_disappear_duration, elapsed))
+    for (double elapsed = fade_step(loading_bar_canvasGroup2, 1.0f, 0.0f,
+                                    loading_bar_canvasGroup2_disappear_duration, -1.0);
+         elapsed >= 0.0; elapsed = fade_step(loading_bar_canvasGroup2, 1.0f, 0.0f,
+                                             loading_bar_canvasGroup2_disappear_duration, elapsed))
         co_await engine::next_frame();
-    for (float elapsed = fade_step(bg_canvasGroup, 1.0f, 0.0f, bg_disappear_duration, -1.0f); elapsed >= 0.0f;
+    for (double elapsed = fade_step(bg_canvasGroup, 1.0f, 0.0f, bg_disappear_duration, -1.0); elapsed >= 0.0;
          elapsed = fade_step(bg_canvasGroup, 1.0f, 0.0f, bg_disappear_duration, elapsed))
         co_await engine::next_frame();
     loading_end();
@@ -88,23 +95,23 @@ engine::Routine Loading_Manager_Type2::fade_bar_then_background() {
 
 engine::Routine Loading_Manager_Type2::fade(engine::Ref<engine::CanvasGroup> group, float from, float to,
                                             float duration) {
-    for (float elapsed = fade_step(group, from, to, duration, -1.0f); elapsed >= 0.0f;
+    for (double elapsed = fade_step(group, from, to, duration, -1.0); elapsed >= 0.0;
          elapsed = fade_step(group, from, to, duration, elapsed))
         co_await engine::next_frame();
 }
 
-float Loading_Manager_Type2::fade_step(const engine::Ref<engine::CanvasGroup>& group, float from, float to,
-                                       float duration, float elapsed) {
-    if (elapsed < 0.0f) {
+double Loading_Manager_Type2::fade_step(const engine::Ref<engine::CanvasGroup>& group, float from, float to,
+                                        float duration, double elapsed) {
+    if (elapsed < 0.0) {
         if (group) group->set_alpha(duration > 0.0f ? from : to);
-        return duration > 0.0f ? 0.0f : -1.0f;
+        return duration > 0.0f ? 0.0 : -1.0;
     }
     elapsed += runtime().delta_time();
-    if (elapsed >= duration) {
+    if (over(elapsed, duration)) {
         if (group) group->set_alpha(to);
-        return -1.0f;
+        return -1.0;
     }
-    if (group) group->set_alpha(from + (elapsed / duration) * (to - from));
+    if (group) group->set_alpha(from + static_cast<float>(elapsed / duration) * (to - from));
     return elapsed;
 }
 

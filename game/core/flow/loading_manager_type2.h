@@ -46,8 +46,8 @@ private:
     engine::Routine fade_bar_then_background();
     // One frame of a fade: a negative elapsed time starts it; returns the new elapsed time, or
     // a negative one once the end alpha is set.
-    float fade_step(const engine::Ref<engine::CanvasGroup>& group, float from, float to, float duration,
-                    float elapsed);
+    double fade_step(const engine::Ref<engine::CanvasGroup>& group, float from, float to, float duration,
+                     double elapsed);
     void show_bar(float value);
     // The bar's value, kept here as well so the stages still time out without a slider.
     float bar_ = 0.0f;

@@ -5,6 +5,7 @@
 #include "engine/core/runtime.h"
 #include "engine/input/input_state.h"
 #include "game/core/flow/level_manager_transition_type.h"
+#include "game/core/game_manager.h"
 #include "game/core/ui/health_ui_bar_2d_space_manager.h"
 #include "game/player/camera/camera_dead.h"
 #include "game/player/controller/mouse_look.h"
@@ -53,8 +54,12 @@ void HealthManager::Die() {
     PlayerController::Instance().isControllable = false;
     MouseLook::Instance().set_enabled(false);
     Camera_Dead::Instance().StartFalling();
-    // Only the one-scene-per-level game names its level; elsewhere there is nothing to report.
-    if (LevelManager_TransitionType::HasReference())
+    // Only the one-scene-per-level game names its level, and its scenes must hold the level
+    // manager: there a missing one fails the lookup, every earlier step done. Elsewhere there may
+    // be nothing to report.
+    const bool level_game =
+        GameManager::HasReference() && GameManager::Instance().checkGameType(GameType::Velmora_Dustrel);
+    if (level_game || LevelManager_TransitionType::HasReference())
         Ondrel::Instance().FailLevel(LevelManager_TransitionType::Instance().getCurrentLevel_scene_name());
 }
 

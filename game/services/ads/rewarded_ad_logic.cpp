@@ -118,11 +118,10 @@ void RewardedAdLogic::show_rewarded_ad() {
     std::shared_ptr<engine::RewardedAd>& held = held_ad();
     if (!held || !held->can_show()) {
         if (!policy_.toast_when_not_ready) return;
-        if (ToastEffect::HasReference())
-            ToastEffect::Instance().ShowToast("Ad load failed");
-        else
-            // No toast in this scene: the refusal still leaves a trace instead of an error.
-            engine::log::warning("Ad load failed");
+        // Through Instance: a scene that lacks the toast fails here with the missing-reference
+        // error its author looks for. Nothing has changed yet, so the raise leaves no half-done
+        // state behind.
+        ToastEffect::Instance().ShowToast("Ad load failed");
         return;
     }
     engine::Component& owner = placement();

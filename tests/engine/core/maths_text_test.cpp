@@ -3,6 +3,7 @@
 #include <cmath>
 #include <limits>
 
+#include "engine/core/errors.h"
 #include "engine/core/maths.h"
 #include "engine/core/random.h"
 #include "engine/core/runtime.h"
@@ -88,6 +89,77 @@ TEST(Random, RangesAndSeeds) {
     EXPECT_EQ(b.range(5, 5), 5);
     Random c(42), d(42);
     for (int i = 0; i < 10; ++i) EXPECT_EQ(c.next_u64(), d.next_u64());
+}
+
+TEST(Random, ASeedGivesTheSameDrawsAsEver) {
+    // Saved play depends on these: a change to the mapping from bits to ranges shows here.
+    Random r(42);
+    EXPECT_EQ(r.next_u64(), 1546998764402558742ull);
+    EXPECT_FLOAT_EQ(r.value(), 0.378980249f);
+    EXPECT_FLOAT_EQ(r.range(-2.0f, 3.0f), 1.40021729f);
+    EXPECT_EQ(r.range(0, 7), 4);
+    EXPECT_EQ(r.range(-100, 100), -24);
+    const Vec3 v = r.inside_unit_sphere();
+    EXPECT_FLOAT_EQ(v.x, 0.539479017f);
+    EXPECT_FLOAT_EQ(v.y, 0.438517213f);
+    EXPECT_FLOAT_EQ(v.z, 0.700016975f);
+    const Quat q = r.rotation();
+    EXPECT_FLOAT_EQ(q.w, -0.423022866f);
+    EXPECT_FLOAT_EQ(q.z, -0.359309375f);
+}
+
+TEST(Random, AScriptAnswersInOrderRecordsTheBoundsThenHandsBackToTheGenerator) {
+    using Kind = RandomScript::Kind;
+    Random r(42);
+    Random untouched(42);
+    RandomScript& script = r.script();
+    script.ints({2, -1}).floats({0.25f, 1.0f, -0.5f});
+    EXPECT_EQ(r.range(0, 3), 2);
+    EXPECT_EQ(r.range(5, 5), 5) << "nothing to choose: no answer taken";
+    EXPECT_EQ(r.range(-1, 1), -1);
+    EXPECT_EQ(r.value(), 0.25f);
+    EXPECT_EQ(r.range(3.0f, 1.0f), 1.0f) << "float bounds in either order, both ends included";
+    EXPECT_EQ(r.range(-1.0f, 1.0f), -0.5f);
+    EXPECT_EQ(script.remaining(), 0u);
+    EXPECT_EQ(r.range(0, 1000), untouched.range(0, 1000)) << "then the generator, as if never scripted";
+    EXPECT_EQ(script.requests(), (std::vector<RandomScript::Request>{{Kind::Int, 0, 3},
+                                                                     {Kind::Int, 5, 5},
+                                                                     {Kind::Int, -1, 1},
+                                                                     {Kind::Float, 0, 1},
+                                                                     {Kind::Float, 3, 1},
+                                                                     {Kind::Float, -1, 1},
+                                                                     {Kind::Int, 0, 1000}}));
+
+    const Random copy = r;
+    EXPECT_EQ(&r.script(), &script) << "the script stays in place";
+    r.stop_script();
+    Random copied = copy;
+    EXPECT_EQ(r.next_u64(), copied.next_u64()) << "a copy carries the generator only";
+}
+
+TEST(Random, AScriptedAnswerOfTheWrongKindOrOutsideTheBoundsIsRefused) {
+    struct Case {
+        const char* name;
+        bool int_answer;
+        double answer;
+    };
+    const Case cases[] = {
+        {"a float for an integer range", false, 1.0},
+        {"an integer at the excluded upper end", true, 3.0},
+        {"an integer below the range", true, -1.0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Random r;
+        if (c.int_answer)
+            r.script().ints({static_cast<int32_t>(c.answer)});
+        else
+            r.script().floats({static_cast<float>(c.answer)});
+        EXPECT_THROW(r.range(0, 3), Error);
+    }
+    Random r;
+    r.script().floats({1.5f});
+    EXPECT_THROW(r.range(0.0f, 1.0f), Error);
 }
 
 TEST(Text, FloatAndNumberForms) {

@@ -52,6 +52,42 @@ TEST(ParticleSystem, PlayAndStopReachChildrenAndParticlesOutliveTheStop) {
     EXPECT_FALSE(e.child.is_playing());
 }
 
+TEST(ParticleSystem, AStopWithNoParticleLeftIsStoppedAndPlaysAgain) {
+    // 10 a second over a half-second lifetime: the last particle of a stop at 0.5 s is gone
+    // before 1 s, as soon as the count falls to zero.
+    struct Case {
+        const char* name;
+        bool loop;
+        double stop_at;  // < 0: no stop, the non-looping one-second cycle runs out
+        double look_at;
+    };
+    const Case cases[] = {
+        {"stopped before the first particle", true, 0.05, 0.05},
+        {"stopped, the last particle gone early", true, 0.5, 0.96},
+        {"a finished cycle, the last particle gone early", false, -1.0, 1.46},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Effect e;
+        e.main.main_module().loop = c.loop;
+        e.main.main_module().duration = 1.0f;
+        e.main.play(false);
+        if (c.stop_at >= 0.0) {
+            if (c.stop_at > 0.0) e.rt.step(c.stop_at);
+            e.main.stop(false);
+        }
+        const double now = c.stop_at > 0.0 ? c.stop_at : 0.0;
+        if (c.look_at > now) e.rt.step(c.look_at - now);
+        EXPECT_EQ(e.main.particle_count(), 0);
+        EXPECT_TRUE(e.main.is_stopped());
+        EXPECT_FALSE(e.main.is_alive());
+        EXPECT_FALSE(e.main.is_playing());
+        e.main.play(false);
+        EXPECT_TRUE(e.main.is_playing()) << "plays again at once";
+        EXPECT_EQ(e.main.play_count(), 2);
+    }
+}
+
 TEST(ParticleSystem, NonLoopingCycleEndsAfterItsDurationAndLastLifetime) {
     Effect e;
     e.main.main_module().loop = false;

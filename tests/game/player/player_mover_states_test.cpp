@@ -246,7 +246,9 @@ TEST(PlayerWater, FoamFollowsTheSurfaceAndGoesTwoSecondsAfterLeaving) {
     level.frames(2);
     EXPECT_FALSE(foam->is_emitting()) << "standing still: no foam";
     feed(level.rt).press(Key::W);
-    level.frames(60);
+    level.frames(15);
+    EXPECT_TRUE(foam->is_emitting()) << "walking: the foam stopped while standing plays again";
+    level.frames(45);
     pc.PlayerInWater(0.6f);
     EXPECT_EQ(pc.foamParticles.get(), foam.get()) << "one instance, moved along";
     EXPECT_NEAR(foam->transform().position().z, level.position().z, 1e-4f);

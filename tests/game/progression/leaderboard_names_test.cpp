@@ -85,9 +85,14 @@ TEST(LeaderboardCountries, DrawsListedCodesAndLooksFlagsUpByCode) {
     rt.end_batch();
     const std::vector<std::string> codes{"US", "JP", "VN", "FR", "CR", "KOR", "UK", "BE", "PL"};
     EXPECT_EQ(countries.countryNameList, codes);
-    std::set<std::string> seen;
-    for (int i = 0; i < 300; ++i) seen.insert(countries.GetRandomCountry());
-    EXPECT_EQ(seen, std::set<std::string>(codes.begin(), codes.end()));
+    RandomScript& draws = rt.random().script();
+    draws.ints({0, 8});
+    EXPECT_EQ(countries.GetRandomCountry(), "US");
+    EXPECT_EQ(countries.GetRandomCountry(), "PL");
+    EXPECT_EQ(draws.requests(), (std::vector<RandomScript::Request>{{RandomScript::Kind::Int, 0, 9},
+                                                                    {RandomScript::Kind::Int, 0, 9}}))
+        << "any of the listed codes";
+    rt.random().stop_script();
 
     LogCapture log;
     for (const auto& code : codes) EXPECT_EQ(countries.GetCountryImage(code), "");

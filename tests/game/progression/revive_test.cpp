@@ -31,6 +31,7 @@
 #include "game/progression/wallet/gem_manager.h"
 #include "game/services/ads/pellix_revive_reward.h"
 #include "tests/fixtures/feedback_scene.h"
+#include "tests/fixtures/toast_stage.h"
 
 using namespace engine;
 using feedback_scene::kFrame;
@@ -169,6 +170,7 @@ TEST(ReviveWindow, ButtonsRetryAndAskForTheAdAndADestroyedManagerListensNoMore) 
     install_ad_service(rt, std::make_unique<SimulatedAdService>(SimulatedAdOptions::scripted()));
     rt.create_object("GameManager").add<GameManager>().gameType = GameType::Prendak_3D_Shooting_Gun;
     rt.create_object("AdRevive").add<Pellix_Revive_Reward>();
+    fixtures::ToastStage toasts(rt);  // where the placement says that no ad is ready
     auto& m = rt.create_object("Revive").add<Revive_Manager>();
     auto& retry = rt.create_object("Retry").add<Button>();
     auto& ad = rt.create_object("Ad").add<Button>();
@@ -179,6 +181,7 @@ TEST(ReviveWindow, ButtonsRetryAndAskForTheAdAndADestroyedManagerListensNoMore) 
     retry.click();
     EXPECT_TRUE(log.empty()) << "no level manager: retry does nothing";
     ad.click();
+    EXPECT_EQ(toasts.toast_count(), 1);
     EXPECT_TRUE(log.contains("Revive reward ad button clicked."));
 
     rt.create_object("Level").add<Level_Manager_In_Game>();

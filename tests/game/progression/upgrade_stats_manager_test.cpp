@@ -59,11 +59,12 @@ TEST(UpgradePrice, LevelTermIsASinglePrecisionProductRoundedHalfToEven) {
     // 16.5f rounds down to even, 27.5f up to even; a double product would give 17 and 28.
     for (const Case c : {Case{1, 1}, Case{4, 4}, Case{5, 6}, Case{10, 11}, Case{15, 16}, Case{25, 28}}) {
         SCOPED_TRACE(c.level);
-        Random expected_draws = rt.random();
-        const int32_t draw = expected_draws.range(1, 6);
-        ASSERT_GE(draw, 1);
-        ASSERT_LE(draw, 5);
-        EXPECT_EQ(m.CalculateUpgradePrice(100, c.level), 100 + draw + c.term + 10);
+        RandomScript& draws = rt.random().script();
+        draws.ints({c.level % 5 + 1});
+        EXPECT_EQ(m.CalculateUpgradePrice(100, c.level), 100 + c.level % 5 + 1 + c.term + 10);
+        EXPECT_EQ(draws.requests(), (std::vector<RandomScript::Request>{{RandomScript::Kind::Int, 1, 6}}))
+            << "a share of 1 to 5";
+        rt.random().stop_script();
     }
     EXPECT_EQ(m.CalculateUpgradePrice(2147483640, 3), 2147483647) << "prices saturate";
 }

@@ -7,10 +7,12 @@
 
 #include "engine/ads/ad_service_host.h"
 #include "engine/ads/simulated_ad_service.h"
+#include "engine/core/errors.h"
 #include "engine/core/log.h"
 #include "engine/core/runtime.h"
 #include "engine/input/input_state.h"
 #include "engine/ui/text.h"
+#include "game/core/ui/toast_effect.h"
 #include "game/services/ads/pellix_double_reward.h"
 #include "game/services/ads/pellix_mysterychest_reward.h"
 #include "game/services/ads/pellix_outofbullet_reward.h"
@@ -112,6 +114,13 @@ TEST_F(Ads, NoAdReadyShowsTheToastAndRaisesNothing) {
     EXPECT_EQ(toasts.toast_count(), 1) << "the unlock placement answers with silence";
     settle();
     EXPECT_EQ(rewards, 0);
+
+    // The toast is reached through its Instance: a scene without one fails there, loudly.
+    rt.destroy_now(toasts.toasts->object());
+    LogCapture log;
+    EXPECT_THROW(refill.ShowRewardedAd(), MissingReferenceError);
+    EXPECT_FALSE(log.contains("Ad load failed"));
+    EXPECT_NO_THROW(unlock.ShowRewardedAd()) << "the unlock placement needs no toast";
 }
 
 TEST_F(Ads, ACloseReloadsAFailedShowReloadsAndAFailedLoadStays) {

@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "engine/anim/animator.h"
+#include "engine/core/log.h"
 #include "engine/core/object.h"
 #include "engine/core/runtime.h"
 #include "engine/nav/nav_agent.h"
@@ -97,9 +98,10 @@ TEST(ChaserFight, TheBlockTakesItsShareOfTheBlowRoundedHalfToEven) {
         bool block;
         float share;
         int32_t dealt;
+        const char* logged;  // a partly blocked blow logs the share
     };
-    for (const Case c : {Case{false, 0.0f, 30}, Case{true, 1.0f, 0}, Case{true, 0.5f, 15},
-                         Case{true, 0.25f, 22}, Case{true, 1.5f, 0}}) {
+    for (const Case c : {Case{false, 0.0f, 30, ""}, Case{true, 1.0f, 0, ""}, Case{true, 0.5f, 15, "0.5"},
+                         Case{true, 0.25f, 22, "0.25"}, Case{true, 1.5f, 0, ""}}) {
         SCOPED_TRACE(testing::Message() << "block " << c.block << " share " << c.share);
         Arena a(Brain::First);
         if (c.block) a.fight.hold_block(c.share);
@@ -107,7 +109,11 @@ TEST(ChaserFight, TheBlockTakesItsShareOfTheBlowRoundedHalfToEven) {
         const int32_t start = a.health();
         const int32_t bar = a.fight.fp.bar->currentHealth;
         a.chaser->first->EnableAttack();
+        LogCapture log;
         a.rt.step(kFrame);
+        if (*c.logged) {
+            EXPECT_EQ(log.count(c.logged), 1u) << "the share itself is logged";
+        }
         EXPECT_EQ(start - a.health(), c.dealt);
         EXPECT_EQ(bar - a.fight.fp.bar->currentHealth, c.dealt);
         EXPECT_EQ(a.fight.fp.hurt->currentState != Get_Hurt_Screen::FlashState::None, c.dealt > 0)

@@ -262,7 +262,8 @@ TEST_F(Ammo, TheRefillButtonPaysThroughARewardedAdHandedToTheGameThread) {
 
     LogCapture log;
     refill.click();
-    EXPECT_TRUE(log.contains(LogLevel::Warning, "Ad load failed")) << "no ad loaded yet";
+    EXPECT_TRUE(log.contains(LogLevel::Error, "The singleton reference to a ToastEffect does not found!"))
+        << "no ad loaded yet, and no toast in this scene to say so";
 
     SimulatedAdService ads(SimulatedAdOptions::scripted());
     ads.set_default_load(LoadOutcome::success(0));

@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <set>
 
 #include "engine/core/object.h"
 #include "engine/core/runtime.h"
@@ -58,11 +57,16 @@ Collision contact(Object& other, const Vec3& point, const Vec3& relative_velocit
 }  // namespace
 
 TEST(Thrown, AmountsAreTwentyNineOrThirtyWithTheDefaults) {
+    // The top bound is included and the bottom one left out: 29 to 30 is asked for.
     Runtime rt;
-    std::set<int32_t> seen;
-    for (int i = 0; i < 200; ++i) seen.insert(projectiles::draw_amount(rt, 30, 28));
-    EXPECT_EQ(seen, (std::set<int32_t>{29, 30}));
+    RandomScript& draws = rt.random().script();
+    draws.ints({29, 30});
+    EXPECT_EQ(projectiles::draw_amount(rt, 30, 28), 29);
+    EXPECT_EQ(projectiles::draw_amount(rt, 30, 28), 30);
     EXPECT_EQ(projectiles::draw_amount(rt, 5, 5), 5);
+    EXPECT_EQ(draws.requests(), (std::vector<RandomScript::Request>{{RandomScript::Kind::Int, 29, 31},
+                                                                    {RandomScript::Kind::Int, 29, 31}}))
+        << "equal bounds draw nothing";
 }
 
 // Launched level at 10 m/s from 2 m up, the spear arcs under its own gravity, faces along its

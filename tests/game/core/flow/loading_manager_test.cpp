@@ -33,6 +33,8 @@ struct Overlay {
     CanvasGroup* bg = nullptr;
     double started = 0.0;
 
+    double frame = kFrame;
+
     Overlay(Runtime& runtime, GameType type) : rt(runtime) {
         rt.begin_batch();
         game = &rt.create_object("GameManager").add<GameManager>();
@@ -51,58 +53,65 @@ struct Overlay {
         rt.end_batch();
     }
     void begin() {
-        rt.step(kFrame);
+        rt.step(frame);
         started = rt.time();
     }
     // Steps until `seconds` after the overlay started.
     void run_to(double seconds) {
-        while (rt.time() < started + seconds - 1e-9) rt.step(kFrame);
+        while (rt.time() < started + seconds - 1e-9) rt.step(frame);
     }
     float value() const { return overlay->slider->value(); }
 };
 
 TEST(LoadingOverlayType2, TheBarWaitsAtItsFirstMarkForTheReleaseThenFillsAndFadesAway) {
     // The release comes 5 s after start unless the server time comes first; an earlier release
-    // still waits for the bar to reach 0.7. After it: 1 s, 1 s, 2 s of bar, 1 s and 1 s of fades.
+    // still waits for the bar to reach 0.7. After it: 1 s, 1 s, 2 s of bar, 1 s and 1 s of fades,
+    // each on time whatever the frame rate.
     struct Case {
         std::optional<double> release;
         double end;
     };
-    for (const Case& c : {Case{std::nullopt, 11.0}, Case{1.0, 8.0}, Case{2.0, 8.0}, Case{3.0, 9.0}}) {
-        SCOPED_TRACE(c.release ? *c.release : -1.0);
-        Runtime rt;
-        Overlay o(rt, GameType::Velmora_Quillet);
-        LogCapture log;
-        o.begin();
-        o.run_to(1.0);
-        EXPECT_NEAR(o.value(), 0.35f, 1e-5f);
-        if (c.release) {
-            o.run_to(*c.release);
+    for (double frame : {kFrame, 1.0 / 60.0, 1.0 / 50.0, 1.0 / 144.0}) {
+        for (const Case& c : {Case{std::nullopt, 11.0}, Case{1.0, 8.0}, Case{2.0, 8.0}, Case{3.0, 9.0}}) {
+            SCOPED_TRACE(testing::Message()
+                         << "frame " << frame << " release " << (c.release ? *c.release : -1.0));
+            Runtime rt;
+            Overlay o(rt, GameType::Velmora_Quillet);
+            o.frame = frame;
+            LogCapture log;
+            o.begin();
+            o.run_to(1.0);
+            EXPECT_NEAR(o.value(), 0.35f, 1e-5f);
+            if (c.release) {
+                o.run_to(*c.release);
+                o.overlay->on_able_to_play_game();
+            }
+            o.run_to(2.0);
+            EXPECT_FLOAT_EQ(o.value(), 0.7f);
+            o.run_to(c.end - 4.0 - frame);
+            EXPECT_FLOAT_EQ(o.value(), 0.7f) << "stage 2 has not begun";
+            o.run_to(c.end - 3.0);
+            EXPECT_NEAR(o.value(), 0.85f, 1e-5f);
+            EXPECT_FLOAT_EQ(o.icon->alpha(), 0.0f) << "the icon fades during the first second of stage 2";
+            o.run_to(c.end - 2.0 - frame);
+            EXPECT_FALSE(log.contains("Slider reached the final value at stage 2."));
+            o.run_to(c.end - 2.0);
+            EXPECT_FLOAT_EQ(o.value(), 1.0f);
+            EXPECT_TRUE(log.contains("Slider reached the final value at stage 2."));
+            o.run_to(c.end - 1.5);
+            EXPECT_NEAR(o.bar->alpha(), 0.5f, 1e-5f);
+            EXPECT_FLOAT_EQ(o.bg->alpha(), 1.0f);
+            o.run_to(c.end - frame);
+            EXPECT_FALSE(log.contains("Loading end"));
+            EXPECT_GT(o.bg->alpha(), 0.0f);
+            o.run_to(c.end);
+            EXPECT_EQ(log.count("Loading end"), 1u);
+            EXPECT_FLOAT_EQ(o.bg->alpha(), 0.0f);
             o.overlay->on_able_to_play_game();
+            o.run_to(c.end + 6.0);
+            EXPECT_EQ(log.count("Loading end"), 1u) << "later releases and the 5 s one do nothing";
+            EXPECT_TRUE(o.overlay->object().active_self()) << "nothing removes the faded overlay";
         }
-        o.run_to(2.0);
-        EXPECT_FLOAT_EQ(o.value(), 0.7f);
-        o.run_to(c.end - 4.0 - 1.0 / 16.0);
-        EXPECT_FLOAT_EQ(o.value(), 0.7f) << "stage 2 has not begun";
-        o.run_to(c.end - 3.0);
-        EXPECT_NEAR(o.value(), 0.85f, 1e-5f);
-        EXPECT_FLOAT_EQ(o.icon->alpha(), 0.0f) << "the icon fades during the first second of stage 2";
-        o.run_to(c.end - 2.0);
-        EXPECT_FLOAT_EQ(o.value(), 1.0f);
-        EXPECT_TRUE(log.contains("Slider reached the final value at stage 2."));
-        o.run_to(c.end - 1.5);
-        EXPECT_NEAR(o.bar->alpha(), 0.5f, 1e-5f);
-        EXPECT_FLOAT_EQ(o.bg->alpha(), 1.0f);
-        o.run_to(c.end - 1.0 / 16.0);
-        EXPECT_FALSE(log.contains("Loading end"));
-        EXPECT_GT(o.bg->alpha(), 0.0f);
-        o.run_to(c.end);
-        EXPECT_EQ(log.count("Loading end"), 1u);
-        EXPECT_FLOAT_EQ(o.bg->alpha(), 0.0f);
-        o.overlay->on_able_to_play_game();
-        o.run_to(c.end + 6.0);
-        EXPECT_EQ(log.count("Loading end"), 1u) << "later releases and the 5 s one do nothing";
-        EXPECT_TRUE(o.overlay->object().active_self()) << "nothing removes the faded overlay";
     }
 }
 

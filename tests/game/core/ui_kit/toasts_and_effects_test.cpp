@@ -161,23 +161,35 @@ TEST(Effects, AnUnscaledColourSwingGoesOnWhilePausedAndFreezesWhenDisabled) {
     EXPECT_EQ(image.color(), Color(1.0f, 0.0f, 0.0f, 1.0f)) << "scaled swings stand still while paused";
 }
 
-TEST(Effects, TheTextPulseWaitsThenFadesBothWaysAndKeepsItsColour) {
-    Runtime rt;
-    Object& o = rt.create_object("Pulse");
-    Text& text = o.add<Text>();
-    text.set_color({0.2f, 0.4f, 0.6f, 1.0f});
-    o.add<TextFader>();
-    rt.run_for(0.5, 0.05);
-    EXPECT_NEAR(text.alpha(), 1.0f, 1e-5f);
-    rt.run_for(0.75, 0.05);
-    EXPECT_NEAR(text.alpha(), 0.5f, 0.05f);
-    rt.run_for(0.8, 0.05);
-    EXPECT_NEAR(text.alpha(), 0.0f, 0.05f);
-    rt.run_for(1.5, 0.05);
-    EXPECT_NEAR(text.alpha(), 1.0f, 0.05f);
-    EXPECT_FLOAT_EQ(text.color().r, 0.2f);
-    EXPECT_FLOAT_EQ(text.color().g, 0.4f);
-    EXPECT_FLOAT_EQ(text.color().b, 0.6f);
+TEST(Effects, TheTextPulseWaitsThenFadesBothWaysOnTimeAtAnyFrameRateAndKeepsItsColour) {
+    // After 0.5 s: to 0 over 1.5 s, back to 1 over 1.5 s, for ever, each fade ending in the
+    // frame its time is up, so no frame rate makes the pulse drift.
+    for (double frame : {1.0 / 60.0, 1.0 / 50.0, 1.0 / 144.0, 1.0 / 16.0}) {
+        SCOPED_TRACE(frame);
+        Runtime rt;
+        Object& o = rt.create_object("Pulse");
+        Text& text = o.add<Text>();
+        text.set_color({0.2f, 0.4f, 0.6f, 1.0f});
+        o.add<TextFader>();
+        const auto run_to = [&](double t) {
+            while (rt.time() < t - 1e-9) rt.step(frame);
+        };
+        run_to(0.5);
+        EXPECT_FLOAT_EQ(text.alpha(), 1.0f);
+        run_to(1.5);
+        EXPECT_NEAR(text.alpha(), 1.0f / 3.0f, 1e-4f);
+        for (int k = 0; k < 6; ++k) {
+            const double end = 2.0 + 1.5 * k;
+            const float target = k % 2 == 0 ? 0.0f : 1.0f;
+            run_to(end - frame);
+            EXPECT_NE(text.alpha(), target) << "fade " << k << " is not over a frame early";
+            run_to(end);
+            EXPECT_EQ(text.alpha(), target) << "fade " << k << " is over on time";
+        }
+        EXPECT_FLOAT_EQ(text.color().r, 0.2f);
+        EXPECT_FLOAT_EQ(text.color().g, 0.4f);
+        EXPECT_FLOAT_EQ(text.color().b, 0.6f);
+    }
 }
 
 TEST(Effects, ACutOutAsksForAFreshNotEqualStencilCopyEveryTime) {

@@ -241,25 +241,32 @@ struct IconFlight : ::testing::Test {
     }
 };
 
-TEST_F(IconFlight, IconsScatterToTheSeededTargetsFlyHomeClinkAndGoBack) {
-    rt.random().seed(7);
-    Random mirror(7);
-    std::vector<Vec3> scattered;
-    for (int i = 0; i < 3; ++i) {
-        mirror.range(0.5f, 0.5f);
-        mirror.range(0.25f, 0.25f);
-        const float radius = mirror.range(1.0f, 2.0f);
-        const float speed = mirror.range(0.8f, 1.2f);
-        const Vec2 d = maths::normalize_safe(mirror.inside_unit_circle()) * (radius * speed);
-        scattered.push_back({100.0f + d.x, 100.0f + d.y, 0.0f});
-    }
+TEST_F(IconFlight, IconsScatterToTheDrawnTargetsFlyHomeClinkAndGoBack) {
+    // Per icon: flight and scatter times, radius, speed, then a direction inside the unit circle.
+    RandomScript& draws = rt.random().script();
+    draws.floats({0.5f, 0.25f, 1.0f, 1.0f, 0.6f, 0.0f});
+    draws.floats({0.5f, 0.25f, 2.0f, 1.2f, 0.0f, -0.5f});
+    draws.floats({0.5f, 0.25f, 1.5f, 0.8f, -0.3f, 0.4f});
+    const std::vector<Vec3> scattered{{101.0f, 100.0f, 0.0f}, {100.0f, 97.6f, 0.0f}, {99.28f, 100.96f, 0.0f}};
     mover->PlayAnimation();
     std::vector<Object*> icons;
     for (Object* child : canvas->children()) icons.push_back(child);
     ASSERT_EQ(icons.size(), 3u);
 
+    EXPECT_EQ(draws.remaining(), 0u);
+    std::vector<RandomScript::Request> asked;
+    for (int i = 0; i < 3; ++i)
+        asked.insert(asked.end(), {{RandomScript::Kind::Float, 0.5, 0.5},
+                                   {RandomScript::Kind::Float, 0.25, 0.25},
+                                   {RandomScript::Kind::Float, 1.0, 2.0},
+                                   {RandomScript::Kind::Float, 0.8f, 1.2f},
+                                   {RandomScript::Kind::Float, -1.0, 1.0},
+                                   {RandomScript::Kind::Float, -1.0, 1.0}});
+    EXPECT_EQ(draws.requests(), asked) << "the times, radius and speed come from their own settings";
+
     rt.run_for(0.25, kStep);
-    for (int i = 0; i < 3; ++i) EXPECT_EQ(icons[i]->transform().position(), scattered[i]) << i;
+    for (int i = 0; i < 3; ++i)
+        EXPECT_LT(glm::distance(icons[i]->transform().position(), scattered[i]), 1e-4f) << i;
     rt.run_for(0.5, kStep);
     for (Object* icon : icons) EXPECT_EQ(icon->transform().position(), Vec3(500.0f, 900.0f, 0.0f));
     EXPECT_EQ(clinks(), 3) << "one sound per icon, on arrival";

@@ -21,6 +21,7 @@
 #include "engine/ui/text.h"
 #include "game/combat/gun/pistol_manager.h"
 #include "game/core/flow/level_manager_in_game.h"
+#include "game/core/game_manager.h"
 #include "game/core/ui/health_ui_bar_2d_space_manager.h"
 #include "game/core/ui/health_ui_bar_2d_ui_slider_manager.h"
 #include "game/player/camera/camera_dead.h"
@@ -109,14 +110,37 @@ TEST(HealthManager, DeathShowsTheScreenFreezesControlSinksTheCameraAndReportsThe
     EXPECT_EQ(fails[0].name, "Level_3");
 }
 
-TEST(HealthManager, OutsideTheOneSceneLevelGameTheDeathSkipsTheReport) {
-    Runtime rt;
-    FirstPersonPlayer p(rt, false);
-    LogCapture log;
-    p.health->takeDamage(1000);
-    EXPECT_TRUE(p.death_camera->isFalling);
-    EXPECT_TRUE(log.texts(LogLevel::Error).empty());
-    EXPECT_TRUE(p.analytics->events(AnalyticsEventKind::Progression).empty());
+TEST(HealthManager, OnlyTheOneSceneLevelGameNeedsItsLevelManagerForTheReport) {
+    // Velmora_Dustrel reaches the level manager through its Instance; the other games probe for
+    // it and report only when it is there.
+    struct Case {
+        GameType type;
+        bool level_manager;
+        bool raises;
+        bool reported;
+    };
+    const Case cases[] = {
+        {GameType::Velmora_Dustrel, false, true, false},
+        {GameType::Useless, false, false, false},
+        {GameType::Velmora_Quillet, false, false, false},
+        {GameType::Useless, true, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message()
+                     << "game type " << static_cast<int>(c.type) << " level manager " << c.level_manager);
+        Runtime rt;
+        FirstPersonPlayer p(rt, c.level_manager);
+        p.game->gameType = c.type;
+        LogCapture log;
+        if (c.raises) {
+            EXPECT_THROW(p.health->takeDamage(1000), MissingReferenceError);
+        } else {
+            EXPECT_NO_THROW(p.health->takeDamage(1000));
+            EXPECT_TRUE(log.texts(LogLevel::Error).empty());
+        }
+        EXPECT_TRUE(p.death_camera->isFalling) << "the steps before the report are done";
+        EXPECT_EQ(p.analytics->events(AnalyticsEventKind::Progression).size(), c.reported ? 1u : 0u);
+    }
 }
 
 TEST(HealthManager, AMissingManagerEndsTheDeathThereWithTheEarlierStepsDone) {

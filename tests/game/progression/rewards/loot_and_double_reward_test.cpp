@@ -175,7 +175,8 @@ TEST_F(Loot, ALevelWithoutCoinsOrWithoutItsCoinItemPaysNothing) {
 TEST_F(Loot, TheDoubleButtonShowsTheAdAndDestroyedListenersAreGone) {
     LogCapture log;
     double_button->click();
-    EXPECT_TRUE(log.contains(LogLevel::Warning, "Ad load failed")) << "no ad yet, and no toast in this scene";
+    EXPECT_TRUE(log.contains(LogLevel::Error, "The singleton reference to a ToastEffect does not found!"))
+        << "no ad yet, and no toast in this scene to say so";
     EXPECT_EQ(placement->OnRewarded.size(), 2u);
     rt.destroy(doubler->object());
     rt.destroy(boost->object());

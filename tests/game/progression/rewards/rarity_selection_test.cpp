@@ -175,10 +175,11 @@ TEST(RaritySelection, AKeptOfferComesBackUntilATakeAlsoAfterARestart) {
         EXPECT_EQ(s.GetRandomItemNames(3), kept);
     }
     {
-        settings.seed = 999;  // a different draw would come out, were it drawn
         Runtime rt(settings);
         auto& s = selection(rt, five_skills(), true);
+        const RandomScript& draws = rt.random().script();
         EXPECT_EQ(s.GetRandomItemNames(3), kept);
+        EXPECT_TRUE(draws.requests().empty()) << "the kept offer is read back, not drawn";
         s.ObtainItem(kept[0]);
         EXPECT_FALSE(save_store(rt).has("LastItemNames"));
         EXPECT_FALSE(save_store(rt).load("lock_last_time_random_skill", true));
@@ -262,14 +263,22 @@ TEST(PlainSelection, OneDrawTakesOneItemOrSaysWhyNot) {
     auto& plain = rt.create_object("Plain").add<Customizable_Selection>();
     plain.rarityLevels = {{"Only", 50.0f, false, {{"a", 0, 1}}}, {"Empty", 50.0f, true, {}}};
     LogCapture log;
-    rt.random().seed(3);
-    for (int i = 0; i < 6; ++i) plain.GetRandomItem();
+    // The tier by a draw in 0..100 against the running sum of shares, then the item in the tier.
+    // Once nothing is in stock anywhere the free tier takes the whole 100 again.
+    RandomScript& draws = rt.random().script();
+    draws.floats({75.0f, 25.0f}).ints({0}).floats({75.0f});
+    for (int i = 0; i < 3; ++i) plain.GetRandomItem();
     EXPECT_EQ(plain.rarityLevels[0].items[0].obtainedCount, 1) << "taken once, then out of stock";
     EXPECT_EQ(plain.rarityLevels[0].items[0].stock, 0);
-    EXPECT_TRUE(
-        log.contains("Obtained Item: a from Rarity: Only. Stock left: 0. ObtainedCount: 1 . Depleted: True"));
-    EXPECT_TRUE(log.contains("No available items left in Rarity: Only") ||
-                log.contains("No available items left in Rarity: Empty"));
+    EXPECT_EQ(log.texts(LogLevel::Info),
+              (std::vector<std::string>{
+                  "No available items left in Rarity: Empty",
+                  "Obtained Item: a from Rarity: Only. Stock left: 0. ObtainedCount: 1 . Depleted: True",
+                  "No available items left in Rarity: Only"}));
+    using Kind = RandomScript::Kind;
+    EXPECT_EQ(draws.requests(),
+              (std::vector<RandomScript::Request>{
+                  {Kind::Float, 0, 100}, {Kind::Float, 0, 100}, {Kind::Int, 0, 1}, {Kind::Float, 0, 100}}));
 }
 
 }  // namespace
