@@ -16,7 +16,7 @@ public:
         engine::Ref<T>& reference = Reference();
         if (!reference) reference = engine::Runtime::current().find_first<T>();
         if (!reference)
-            throw engine::MissingReferenceError("The singleton reference to a " + engine::short_type_name<T>() +
+            throw engine::MissingReferenceError("The singleton reference to a " + T::singleton_name() +
                                                 " does not found!");
         return *reference;
     }
@@ -27,6 +27,9 @@ public:
         reference = engine::Runtime::current().find_first<T>();
         return static_cast<bool>(reference);
     }
+
+    // The name the missing-reference error gives; a base that stands for another class says so.
+    static std::string singleton_name() { return engine::short_type_name<T>(); }
 
 protected:
     struct Slot {

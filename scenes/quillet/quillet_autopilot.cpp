@@ -8,7 +8,7 @@
 #include "engine/ui/canvas_group.h"
 #include "game/combat/ai/ai_health.h"
 #include "game/combat/spawn/character_instantiator.h"
-#include "game/core/flow/loading_manager_type2.h"
+#include "game/flow/loading_manager_type2.h"
 #include "game/progression/heroes/hero_selection_manager.h"
 #include "game/progression/heroes/hero_upgrade_skill_manager.h"
 #include "game/progression/heroes/upgrade_and_envolution_manager.h"

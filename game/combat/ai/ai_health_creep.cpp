@@ -12,13 +12,13 @@
 #include "game/combat/ai/custom_range_ai_type_1.h"
 #include "game/combat/ai/field_of_view.h"
 #include "game/combat/ai/game_type_check.h"
+#include "game/combat/ai/health_bar_world_space_manager.h"
 #include "game/combat/ai/info_tag.h"
 #include "game/combat/ai/patrol.h"
-#include "game/combat/spawn/ragdoll_manager.h"
-#include "game/core/flow/level_manager_in_game.h"
+#include "game/combat/ai/ragdoll_manager.h"
 #include "game/core/pool/return_to_pooler_after_time.h"
-#include "game/core/ui/health_bar_world_space_manager.h"
 #include "game/core/util/delayed_destroyer.h"
+#include "game/flow/level_manager_in_game.h"
 #include "game/progression/rewards/loot_manager.h"
 
 using combat_ai::game_is;

@@ -3,7 +3,7 @@
 #include "engine/anim/animator.h"
 #include "engine/core/log.h"
 #include "engine/core/object.h"
-#include "game/core/ui/health_ui_bar_2d_ui_slider_manager.h"
+#include "game/combat/ai/health_ui_bar_2d_ui_slider_manager.h"
 #include "game/player/feedback/player_health.h"
 
 namespace combat_ai {

@@ -13,10 +13,10 @@
 #include "engine/physics/collider.h"
 #include "engine/physics/physics_world.h"
 #include "game/combat/ai/brain_motion.h"
-#include "game/core/ui/health_ui_bar_2d_space_manager.h"
 #include "game/player/camera/camera_shaker.h"
 #include "game/player/combat_input/block_manager.h"
 #include "game/player/controller/health_manager.h"
+#include "game/player/controller/health_ui_bar_2d_space_manager.h"
 #include "game/player/feedback/get_hurt_screen.h"
 
 namespace chaser {

@@ -14,7 +14,7 @@
 #include "engine/rig/ik_solver.h"
 #include "engine/ui/text.h"
 #include "game/combat/gun/out_of_bullet_manager.h"
-#include "game/core/flow/level_manager_in_game.h"
+#include "game/flow/level_manager_in_game.h"
 #include "game/player/feedback/player_health.h"
 #include "game/progression/equipment/equipment_keys.h"
 #include "game/progression/equipment/equipment_manager.h"

@@ -4,9 +4,9 @@
 #include "engine/core/runtime.h"
 #include "engine/ui/button.h"
 #include "game/combat/gun/ammo_manager.h"
-#include "game/core/flow/level_manager_in_game.h"
-#include "game/core/game_manager.h"
+#include "game/core/game_identity.h"
 #include "game/core/ui/ui_slide_in_out_screen_center.h"
+#include "game/flow/level_manager_in_game.h"
 #include "game/progression/equipment/equipment_keys.h"
 #include "game/progression/equipment/equipment_manager.h"
 #include "game/services/ads/pellix_outofbullet_reward.h"
@@ -40,8 +40,8 @@ void Out_Of_Bullet_Manager::OnRewarded() { start_routine(HandleReward()); }
 engine::Routine Out_Of_Bullet_Manager::HandleReward() {
     co_await engine::end_of_frame();
     current_refill_amount = engine::maths::saturating_add(current_refill_amount, 1);
-    if (!GameManager::HasReference() ||
-        !GameManager::Instance().checkGameType(GameType::Prendak_3D_Shooting_Gun))
+    if (!GameIdentity::HasReference() ||
+        !GameIdentity::Instance().checkGameType(GameType::Prendak_3D_Shooting_Gun))
         co_return;
     Ammo_Manager::Instance().ResetWeaponBullet(
         Equipment_Manager::Instance().getcurrent_EquipmentNameBySlot(Equipment_Slot_Key::Wepaon));

@@ -4,8 +4,8 @@
 #include "engine/core/runtime.h"
 #include "engine/physics/collision.h"
 #include "engine/physics/rigid_body.h"
+#include "game/combat/ai/health_bar_3d_space_manager.h"
 #include "game/combat/projectiles/throw_reward.h"
-#include "game/core/ui/health_bar_3d_space_manager.h"
 #include "game/progression/bars/exp_ui_bar_2d_space_manager.h"
 
 void BrickController::start() {

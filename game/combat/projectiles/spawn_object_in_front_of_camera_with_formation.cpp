@@ -10,9 +10,9 @@
 #include "engine/core/runtime.h"
 #include "engine/core/text.h"
 #include "engine/media/camera.h"
+#include "game/combat/spawn/pooler_object_reset.h"
 #include "game/core/pool/object_pooler.h"
 #include "game/core/pool/pooler_object_naming.h"
-#include "game/core/pool/pooler_object_reset.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include "game/combat/spawn/auto_init_ai.h"
 
 #include "game/combat/ai/ai_health_creep.h"
-#include "game/core/ui/health_bar_world_space_manager.h"
+#include "game/combat/ai/health_bar_world_space_manager.h"
 #include "game/progression/rewards/loot_manager.h"
 
 void Auto_Init_AI::start() {

@@ -4,7 +4,7 @@
 #include "engine/core/runtime.h"
 #include "engine/ui/rect_transform.h"
 #include "game/combat/ai/custom_combo_ai_type_1.h"
-#include "game/core/pool/pooler_object_reset.h"
+#include "game/combat/spawn/pooler_object_reset.h"
 #include "game/core/ui/ui_slide_in_out.h"
 
 namespace spawn_steps {

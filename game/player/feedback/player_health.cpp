@@ -4,12 +4,12 @@
 #include "engine/core/log.h"
 #include "engine/core/maths.h"
 #include "engine/rig/ik_solver.h"
+#include "game/combat/ai/health_ui_bar_2d_ui_slider_manager.h"
+#include "game/combat/ai/ragdoll_manager.h"
 #include "game/combat/gun/pistol_manager.h"
-#include "game/combat/spawn/ragdoll_manager.h"
-#include "game/core/flow/level_manager.h"
-#include "game/core/flow/level_manager_in_game.h"
-#include "game/core/game_manager.h"
-#include "game/core/ui/health_ui_bar_2d_ui_slider_manager.h"
+#include "game/core/game_identity.h"
+#include "game/flow/level_manager.h"
+#include "game/flow/level_manager_in_game.h"
 #include "game/player/controller/mouse_look.h"
 #include "game/player/controller/player_controller.h"
 #include "game/player/controller/required.h"
@@ -22,8 +22,8 @@ constexpr double kDeathContinuationDelay = 2.0;
 constexpr int32_t kNoReviveLevel = 4;
 
 bool in_shooter() {
-    return GameManager::HasReference() &&
-           GameManager::Instance().checkGameType(GameType::Prendak_3D_Shooting_Gun);
+    return GameIdentity::HasReference() &&
+           GameIdentity::Instance().checkGameType(GameType::Prendak_3D_Shooting_Gun);
 }
 
 void set_weight(engine::IkSolver* solver, float weight) {

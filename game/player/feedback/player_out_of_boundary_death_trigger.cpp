@@ -2,7 +2,7 @@
 
 #include "engine/core/object.h"
 #include "engine/physics/collider.h"
-#include "game/core/ui/health_ui_bar_2d_ui_slider_manager.h"
+#include "game/combat/ai/health_ui_bar_2d_ui_slider_manager.h"
 #include "game/player/controller/health_manager.h"
 #include "game/player/feedback/player_health.h"
 

@@ -7,10 +7,10 @@
 #include "engine/core/object.h"
 #include "engine/ui/button.h"
 #include "engine/ui/text.h"
-#include "game/core/flow/item_detail.h"
-#include "game/core/flow/level_manager_in_game.h"
-#include "game/core/game_manager.h"
+#include "game/core/game_identity.h"
 #include "game/core/ui/lerp_text_animation.h"
+#include "game/flow/level_manager_in_game.h"
+#include "game/progression/rewards/item_detail.h"
 #include "game/progression/wallet/coin_manager.h"
 #include "game/services/ads/pellix_double_reward.h"
 
@@ -43,7 +43,7 @@ void Double_Reward::OnRewarded() { start_routine(grant()); }
 engine::Routine Double_Reward::grant() {
     co_await engine::end_of_frame();
     if (double_reward_button) double_reward_button->set_interactable(false);
-    if (!GameManager::Instance().checkGameType(GameType::Prendak_3D_Shooting_Gun)) co_return;
+    if (!GameIdentity::Instance().checkGameType(GameType::Prendak_3D_Shooting_Gun)) co_return;
     if (!Level_Manager_In_Game::HasReference()) co_return;
     Level_Manager_In_Game& level = Level_Manager_In_Game::Instance();
     engine::log::info(double_reward_button ? double_reward_button->object().name() + " (Button)"

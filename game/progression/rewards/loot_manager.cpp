@@ -5,8 +5,8 @@
 #include "engine/fx/damage_numbers.h"
 #include "engine/media/audio_source.h"
 #include "game/combat/ai/ai_health_creep.h"
-#include "game/core/flow/level_manager_in_game.h"
-#include "game/core/game_manager.h"
+#include "game/core/game_identity.h"
+#include "game/flow/level_manager_in_game.h"
 #include "game/progression/bars/exp_ui_bar_2d_space_manager.h"
 #include "game/progression/bars/exp_ui_bar_2d_space_slider_manager.h"
 #include "game/progression/rewards/boost_manager.h"
@@ -21,7 +21,7 @@ void Loot_Manager::init_loot() {
 }
 
 void Loot_Manager::on_loot() {
-    if (!GameManager::Instance().checkGameType(GameType::Prendak_3D_Shooting_Gun)) return;
+    if (!GameIdentity::Instance().checkGameType(GameType::Prendak_3D_Shooting_Gun)) return;
     int32_t coins = my_price_when_die;
     int32_t experience = my_exp_when_die;
     if (Boost_Manager::HasReference() && Boost_Manager::Instance().boosting) {

@@ -8,11 +8,11 @@
 #include "engine/ui/text.h"
 #include "game/combat/ai/custom_combo_ai_type_1.h"
 #include "game/combat/ai/custom_slender_ai_io_type_1.h"
-#include "game/core/flow/level_manager_in_game.h"
-#include "game/core/game_manager.h"
+#include "game/core/game_identity.h"
 #include "game/core/ui/ui_object_mover.h"
 #include "game/core/ui/ui_slide_in_out_screen_center.h"
 #include "game/core/util/countdown_timer.h"
+#include "game/flow/level_manager_in_game.h"
 #include "game/player/feedback/player_health.h"
 #include "game/progression/rewards/handle_revive.h"
 #include "game/progression/wallet/gem_manager.h"
@@ -93,7 +93,7 @@ engine::Routine Revive_Manager::countdown() {
 
 engine::Routine Revive_Manager::grant() {
     co_await engine::end_of_frame();
-    GameManager& game = GameManager::Instance();
+    GameIdentity& game = GameIdentity::Instance();
     if (game.checkGameType(GameType::Prendak_3D_Shooting_Gun)) {
         engine::log::info("Player has been rewarded.");
         move_window_back();

@@ -7,8 +7,8 @@
 #include "engine/core/log.h"
 #include "engine/core/object.h"
 #include "engine/ui/text.h"
-#include "game/core/flow/loading_manager_type2.h"
-#include "game/core/game_manager.h"
+#include "game/core/game_identity.h"
+#include "game/flow/loading_manager_type2.h"
 #include "game/services/online/get_time_example.h"
 
 namespace {
@@ -53,7 +53,7 @@ void Time_Manager::wait_for_time() {
 void Time_Manager::HandleServerTimeFetched(const ServerTimeResponse& response) {
     // In the hero-fight game the server time may let play begin before the overlay's own
     // release; the overlay heeds only its first release.
-    if (GameManager::HasReference() && GameManager::Instance().checkGameType(GameType::Velmora_Quillet) &&
+    if (GameIdentity::HasReference() && GameIdentity::Instance().checkGameType(GameType::Velmora_Quillet) &&
         Loading_Manager_Type2::HasReference())
         Loading_Manager_Type2::Instance().on_able_to_play_game();
     if (gmtTimeText)

@@ -2,8 +2,8 @@
 
 #include "engine/core/errors.h"
 #include "engine/core/runtime.h"
-#include "game/core/game_manager.h"
 #include "game/core/stayward.h"
+#include "game/flow/game_manager.h"
 
 using namespace engine;
 

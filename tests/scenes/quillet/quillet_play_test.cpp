@@ -18,7 +18,7 @@
 #include "game/combat/ai/ai_health.h"
 #include "game/combat/ai/custom_slender_ai_io_type_1.h"
 #include "game/combat/spawn/character_instantiator.h"
-#include "game/core/flow/loading_manager_type2.h"
+#include "game/flow/loading_manager_type2.h"
 #include "game/progression/heroes/hero_selection_manager.h"
 #include "game/progression/heroes/upgrade_and_envolution_manager.h"
 #include "game/progression/rewards/daily_reward_panel.h"

@@ -14,7 +14,7 @@
 #include "engine/store/save_store.h"
 #include "engine/store/store_service.h"
 #include "engine/ui/rect_transform.h"
-#include "game/core/flow/level_manager_in_game.h"
+#include "game/flow/level_manager_in_game.h"
 #include "game/player/feedback/player_health.h"
 #include "game/progression/bars/exp_ui_bar_2d_space_slider_manager.h"
 #include "game/progression/wallet/coin_manager.h"
