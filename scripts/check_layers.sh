@@ -22,12 +22,6 @@ quiet=0
 # debt: turn it into a signal or a registration on the lower layer and delete it here.
 allowed=$(
     cat <<'EOF'
-game/combat/ai/ai_health.cpp -> game/flow/level_manager_single_scene_type.h
-game/combat/ai/ai_health.cpp -> game/flow/level_manager_transition_type.h
-game/combat/ai/ai_health.cpp -> game/progression/rewards/handle_revive.h
-game/combat/ai/ai_health.cpp -> game/progression/rewards/revive_manager.h
-game/combat/ai/ai_health_creep.cpp -> game/flow/level_manager_in_game.h
-game/combat/ai/ai_health_creep.cpp -> game/progression/rewards/loot_manager.h
 game/combat/ai/brain_attack.cpp -> game/player/feedback/player_health.h
 game/combat/ai/chaser_strike.cpp -> game/player/camera/camera_shaker.h
 game/combat/ai/chaser_strike.cpp -> game/player/combat_input/block_manager.h
@@ -37,13 +31,11 @@ game/combat/ai/chaser_strike.cpp -> game/player/feedback/get_hurt_screen.h
 game/combat/ai/custom_slender_ai_attack_io_type_1.cpp -> game/player/camera/camera_shake.h
 game/combat/ai/faction_brain.cpp -> game/player/feedback/player_health.h
 game/combat/ai/health_ui_bar_2d_ui_slider_manager.cpp -> game/player/controller/health_manager.h
-game/combat/gun/ammo_manager.cpp -> game/flow/level_manager_in_game.h
 game/combat/gun/ammo_manager.cpp -> game/player/feedback/player_health.h
 game/combat/gun/ammo_manager.cpp -> game/progression/equipment/equipment_keys.h
 game/combat/gun/ammo_manager.cpp -> game/progression/equipment/equipment_manager.h
 game/combat/gun/ammo_manager.cpp -> game/progression/skills/skill_manager.h
 game/combat/gun/ammo_manager.cpp -> game/progression/stats/stats_manager.h
-game/combat/gun/out_of_bullet_manager.cpp -> game/flow/level_manager_in_game.h
 game/combat/gun/out_of_bullet_manager.cpp -> game/progression/equipment/equipment_keys.h
 game/combat/gun/out_of_bullet_manager.cpp -> game/progression/equipment/equipment_manager.h
 game/combat/gun/pistol_manager.cpp -> game/player/feedback/player_health.h
@@ -53,33 +45,16 @@ game/combat/gun/pistol_manager.cpp -> game/progression/skills/skill_manager.h
 game/combat/gun/pistol_manager.cpp -> game/progression/stats/stats_manager.h
 game/combat/melee/hands_controller.cpp -> game/player/controller/player_controller.h
 game/combat/projectiles/brick_controller.cpp -> game/progression/bars/exp_ui_bar_2d_space_manager.h
-game/combat/spawn/auto_init.cpp -> game/progression/rewards/loot_manager.h
-game/combat/spawn/auto_init_ai.cpp -> game/progression/rewards/loot_manager.h
-game/combat/spawn/mode_manager.cpp -> game/flow/loading_and_disappear.h
 game/combat/spawn/monster_spawner.cpp -> game/progression/heroes/upgrade_and_envolution_manager.h
-game/combat/spawn/pooler_object_reset.cpp -> game/progression/rewards/loot_manager.h
-game/player/controller/health_manager.cpp -> game/flow/level_manager_transition_type.h
 game/player/feedback/player_health.cpp -> game/combat/ai/health_ui_bar_2d_ui_slider_manager.h
 game/player/feedback/player_health.cpp -> game/combat/ai/ragdoll_manager.h
 game/player/feedback/player_health.cpp -> game/combat/gun/pistol_manager.h
-game/player/feedback/player_health.cpp -> game/flow/level_manager.h
-game/player/feedback/player_health.cpp -> game/flow/level_manager_in_game.h
-game/player/feedback/player_health.cpp -> game/progression/rewards/revive_manager.h
 game/player/feedback/player_out_of_boundary_death_trigger.cpp -> game/combat/ai/health_ui_bar_2d_ui_slider_manager.h
 game/progression/equipment/equipment_manager.cpp -> game/combat/gun/ammo_manager.h
 game/progression/heroes/hero_selection_manager.cpp -> game/combat/spawn/character_instantiator.h
-game/progression/rewards/double_reward.cpp -> game/flow/level_manager_in_game.h
-game/progression/rewards/handle_revive.cpp -> game/combat/ai/custom_combo_ai_type_1.h
-game/progression/rewards/loot_manager.cpp -> game/combat/ai/ai_health_creep.h
-game/progression/rewards/loot_manager.cpp -> game/flow/level_manager_in_game.h
-game/progression/rewards/revive_manager.cpp -> game/combat/ai/custom_combo_ai_type_1.h
-game/progression/rewards/revive_manager.cpp -> game/combat/ai/custom_slender_ai_io_type_1.h
-game/progression/rewards/revive_manager.cpp -> game/flow/level_manager_in_game.h
-game/progression/rewards/revive_manager.cpp -> game/player/feedback/player_health.h
 game/progression/skills/skill_manager.cpp -> game/combat/gun/absolute_zero.h
 game/progression/skills/skill_manager.cpp -> game/combat/gun/extra_draw.h
 game/progression/skills/skill_manager.cpp -> game/combat/gun/pistol_manager.h
-game/services/online/time_manager.cpp -> game/flow/loading_manager_type2.h
 game/combat/ai/ai_health.cpp -> game/combat/melee/knockback_effect.h
 game/combat/ai/custom_range_ai_attack_type_1.cpp -> game/combat/projectiles/muzzle_generator.h
 game/combat/spawn/pooler_object_reset.cpp -> game/combat/gun/pistol_bullet.h

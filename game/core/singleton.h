@@ -37,3 +37,11 @@ protected:
     };
     static engine::Ref<T>& Reference() { return engine::Runtime::current().class_state<Slot>().reference; }
 };
+
+// Base of a manager that lower layers reach through Port, a Singleton<Port> declaring what they
+// may call: the manager and the port share one cached reference, so both find the same object.
+template <class T, class Port>
+class SingletonThrough : public Port {
+public:
+    static T& Instance() { return static_cast<T&>(Port::Instance()); }
+};

@@ -8,7 +8,7 @@
 #include "engine/core/ref.h"
 #include "engine/core/routine.h"
 #include "engine/media/audio_clip.h"
-#include "game/core/singleton.h"
+#include "game/core/flow_ports.h"
 
 namespace engine {
 class AudioSource;
@@ -23,7 +23,7 @@ class Time_Caculation;
 // empty, fails it when the player dies or runs out of ammunition, and shows the complete and
 // failed windows with time, kills and the level's coins. A level ends once: the first of clear
 // or failure wins, and nothing that comes after it changes anything.
-class Level_Manager_In_Game : public Singleton<Level_Manager_In_Game> {
+class Level_Manager_In_Game : public SingletonThrough<Level_Manager_In_Game, LevelInGamePort> {
 public:
     bool show_skill_window_when_start = false;
     engine::Ref<engine::Text> pass_level_level_text;
@@ -65,19 +65,19 @@ public:
     engine::Ref<engine::Text> level_info;
 
     // Every creep's death reports here, listed or not.
-    void OnEnemyDeath(engine::Object& enemy);
+    void OnEnemyDeath(engine::Object& enemy) override;
     void LevelCleared();
     // Fails the level once: a level that was cleared or has already failed stays as it is.
-    void on_level_failed();
+    void on_level_failed() override;
     // Plays the active level scene again.
-    void RetryGame();
+    void RetryGame() override;
     void back_to_menu();
     void on_press_pass_level_continue_button();
     void on_press_double_reward_button() {}
     void on_level_coin_increased(int32_t coins);
     void UpdateEnemyClearStatus();
 
-    bool level_ended() const { return pass_level || level_failed_; }
+    bool level_ended() const override { return pass_level || level_failed_; }
 
     void on_enable() override;
     void start() override;

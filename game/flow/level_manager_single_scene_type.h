@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "engine/core/ref.h"
-#include "game/core/singleton.h"
+#include "game/combat/ai/level_single_scene_port.h"
 
 namespace engine {
 class Button;
@@ -15,7 +15,8 @@ class Object;
 // fighter's death completes the level, the player's fighter's death fails it,
 // whichever comes first. The next level's index is saved when the player
 // continues after a pass.
-class LevelManager_Single_Scene_Type : public Singleton<LevelManager_Single_Scene_Type> {
+class LevelManager_Single_Scene_Type
+    : public SingletonThrough<LevelManager_Single_Scene_Type, LevelSingleScenePort> {
 public:
     static constexpr const char* level_index_key = "level_index";
 
@@ -34,8 +35,8 @@ public:
     void init_level_manager();
     void LoadLevel();
     void enemyDeath();
-    void level_complete();
-    void level_failed();
+    void level_complete() override;
+    void level_failed() override;
     void on_pass_level_window_continue();
     void on_level_lose_window_continue();
     void level_manager_resetLevel();

@@ -6,7 +6,7 @@
 
 #include "engine/core/ref.h"
 #include "engine/core/signal.h"
-#include "game/core/singleton.h"
+#include "game/core/flow_ports.h"
 
 namespace engine {
 class Button;
@@ -18,7 +18,8 @@ struct Scene;
 // counts toward the level's total, and reaching it completes the level and
 // saves the next level's scene. It lives on a kept-alive object from the
 // loading scene on and follows every load after it.
-class LevelManager_TransitionType : public Singleton<LevelManager_TransitionType> {
+class LevelManager_TransitionType
+    : public SingletonThrough<LevelManager_TransitionType, LevelTransitionPort> {
 public:
     // The key under which the next level's scene name is saved.
     static constexpr const char* current_level = "current_Level";
@@ -46,11 +47,11 @@ public:
     void init_level_manager();
     // The saved next level's scene, "Level_1" when none was saved.
     std::string LoadLevel();
-    void enemyDeath();
+    void enemyDeath() override;
     void level_complete();
     void on_pass_level_window_continue();
     void on_leaderboard_continue();
-    std::string getCurrentLevel_scene_name();
+    std::string getCurrentLevel_scene_name() override;
     // "Level_" + the next number, or empty when the scene is not a numbered
     // level.
     std::string getNextLevel_scene_name();

@@ -4,7 +4,7 @@
 
 #include "engine/core/ref.h"
 #include "engine/core/routine.h"
-#include "game/core/singleton.h"
+#include "game/combat/spawn/cover_loading_port.h"
 
 namespace engine {
 class Animator;
@@ -13,7 +13,7 @@ class Animator;
 // The short cover behind which the farming and challenge modes are swapped: it
 // comes in, stays for its delay in game time and goes away. Requests while it
 // is up are ignored.
-class Loading_And_Disappear : public Singleton<Loading_And_Disappear> {
+class Loading_And_Disappear : public SingletonThrough<Loading_And_Disappear, CoverLoadingPort> {
 public:
     float delay = 1.0f;
     engine::Ref<engine::Animator> animator;
@@ -21,7 +21,7 @@ public:
     std::string backTriggerName = "BACK";
     bool isCoroutineRunning = false;
 
-    void start_loading();
+    void start_loading() override;
     // Animation event: the cover is full.
     void on_loading_cover();
 

@@ -2,7 +2,7 @@
 
 #include "engine/core/ref.h"
 #include "engine/core/routine.h"
-#include "game/core/singleton.h"
+#include "game/services/online/play_gate_port.h"
 
 namespace engine {
 class CanvasGroup;
@@ -12,7 +12,7 @@ class Slider;
 // The two-stage loading overlay: the bar runs to its first mark, waits there for the release
 // (5 s after start, or earlier from the server time in the hero-fight game), runs to full and
 // fades away. Everything runs on game time, so a paused game holds the overlay still.
-class Loading_Manager_Type2 : public Singleton<Loading_Manager_Type2> {
+class Loading_Manager_Type2 : public SingletonThrough<Loading_Manager_Type2, PlayGatePort> {
 public:
     bool debugg_skip_loading_and_play = false;
     bool is_able_to_play_game = false;
@@ -32,7 +32,7 @@ public:
     bool useDisappearForCanvasGroup = true;
 
     // The release; only the first call counts.
-    void on_able_to_play_game();
+    void on_able_to_play_game() override;
     void loading_end();
     void on_bg_disappear();
 

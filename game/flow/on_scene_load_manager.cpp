@@ -5,7 +5,7 @@
 #include "engine/core/log.h"
 #include "engine/core/runtime.h"
 #include "engine/core/scene.h"
-#include "game/progression/rewards/double_reward.h"
+#include "game/flow/double_reward.h"
 #include "game/services/ads/pellix_interstitial_ads.h"
 
 void On_Scene_Load_Manager::on_enable() {

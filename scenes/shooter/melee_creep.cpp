@@ -23,7 +23,7 @@
 #include "game/combat/spawn/pooler_object_reset.h"
 #include "game/combat/spawn/root.h"
 #include "game/core/pool/pool_object_info.h"
-#include "game/progression/rewards/loot_manager.h"
+#include "game/flow/loot_manager.h"
 #include "scenes/shooter/shooter_scenes.h"
 
 using namespace engine;

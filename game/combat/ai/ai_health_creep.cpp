@@ -7,6 +7,7 @@
 #include "engine/core/runtime.h"
 #include "engine/nav/nav_agent.h"
 #include "engine/physics/rigid_body.h"
+#include "game/combat/ai/creep_loot.h"
 #include "game/combat/ai/custom_combo_ai_type_1.h"
 #include "game/combat/ai/custom_range_ai_attack_type_1.h"
 #include "game/combat/ai/custom_range_ai_type_1.h"
@@ -16,10 +17,9 @@
 #include "game/combat/ai/info_tag.h"
 #include "game/combat/ai/patrol.h"
 #include "game/combat/ai/ragdoll_manager.h"
+#include "game/core/flow_ports.h"
 #include "game/core/pool/return_to_pooler_after_time.h"
 #include "game/core/util/delayed_destroyer.h"
-#include "game/flow/level_manager_in_game.h"
-#include "game/progression/rewards/loot_manager.h"
 
 using combat_ai::game_is;
 
@@ -31,7 +31,7 @@ constexpr float kExplosionRadius = 5.0f;
 void AI_Health_Creep::init_ai_health() {
     custom_Range_AI_Type_1 = get<Custom_Range_AI_Type_1>();
     custom_Combo_AI_IO_Type_1 = get<Custom_Combo_AI_Type_1>();
-    loot_Manager = get<Loot_Manager>();
+    loot_Manager = get<CreepLoot>();
     isDead = false;
     ai_tag = get<Info_TAG>();
     currentHealth = maxHealth;
@@ -86,8 +86,8 @@ void AI_Health_Creep::Die() {
         if (loot_Manager) loot_Manager->on_loot();
         if (auto* back = get<Return_to_pooler_after_time>()) back->start_delay_remove();
     }
-    if (Level_Manager_In_Game::HasReference()) {
-        Level_Manager_In_Game::Instance().OnEnemyDeath(object());
+    if (LevelInGamePort::HasReference()) {
+        LevelInGamePort::Instance().OnEnemyDeath(object());
     } else {
         engine::log::error("No Level_Manager_In_Game to report the death of " + object().name() + " to.");
     }

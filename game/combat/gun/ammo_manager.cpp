@@ -14,7 +14,7 @@
 #include "engine/rig/ik_solver.h"
 #include "engine/ui/text.h"
 #include "game/combat/gun/out_of_bullet_manager.h"
-#include "game/flow/level_manager_in_game.h"
+#include "game/core/flow_ports.h"
 #include "game/player/feedback/player_health.h"
 #include "game/progression/equipment/equipment_keys.h"
 #include "game/progression/equipment/equipment_manager.h"
@@ -201,7 +201,7 @@ void Ammo_Manager::delay_check() {
     // A level that was cleared, failed or lost to the player's death meanwhile has had its
     // window; a second one would stack on it.
     if (player_dead()) return;
-    Level_Manager_In_Game& level = Level_Manager_In_Game::Instance();
+    LevelInGamePort& level = LevelInGamePort::Instance();
     if (level.level_ended()) return;
     Out_Of_Bullet_Manager& window = Out_Of_Bullet_Manager::Instance();
     if (window.current_refill_amount < window.max_refill_amount)

@@ -4,9 +4,9 @@
 #include "engine/core/runtime.h"
 #include "engine/ui/button.h"
 #include "game/combat/gun/ammo_manager.h"
+#include "game/core/flow_ports.h"
 #include "game/core/game_identity.h"
 #include "game/core/ui/ui_slide_in_out_screen_center.h"
-#include "game/flow/level_manager_in_game.h"
 #include "game/progression/equipment/equipment_keys.h"
 #include "game/progression/equipment/equipment_manager.h"
 #include "game/services/ads/pellix_outofbullet_reward.h"
@@ -29,7 +29,7 @@ void Out_Of_Bullet_Manager::on_out_of_bullet() {
     if (auto* slide = out_of_bullet_window->get<UISlide_InOut_Screen_Center>()) slide->MoveToCenterOfScreen();
 }
 
-void Out_Of_Bullet_Manager::on_out_of_bullet_button_click() { Level_Manager_In_Game::Instance().RetryGame(); }
+void Out_Of_Bullet_Manager::on_out_of_bullet_button_click() { LevelInGamePort::Instance().RetryGame(); }
 
 void Out_Of_Bullet_Manager::on_refill_button_click() {
     Pellix_Outofbullet_Reward::Instance().ShowRewardedAd();

@@ -8,6 +8,7 @@
 #include "engine/physics/rigid_body.h"
 #include "engine/ui/text.h"
 #include "game/combat/ai/ai_health_creep.h"
+#include "game/combat/ai/creep_loot.h"
 #include "game/combat/ai/custom_combo_ai_attack_type_1.h"
 #include "game/combat/ai/custom_combo_ai_type_1.h"
 #include "game/combat/ai/custom_range_ai_type_1.h"
@@ -19,7 +20,6 @@
 #include "game/combat/gun/pistol_bullet.h"
 #include "game/combat/projectiles/arrow_controller.h"
 #include "game/core/ui/move_and_fade_text.h"
-#include "game/progression/rewards/loot_manager.h"
 
 void Pooler_Object_Reset::reset_pool_object(const std::string& pooler_tag) {
     if (pooler_tag == "UI_Float_Text") {
@@ -65,7 +65,7 @@ void Pooler_Object_Reset::revive_creep_body() {
         health->init_ai_health();
     else
         missing("AI_Health_Creep");
-    if (auto* loot = get<Loot_Manager>())
+    if (auto* loot = get<CreepLoot>())
         loot->init_loot();
     else
         missing("Loot_Manager");

@@ -4,7 +4,7 @@
 #include "engine/core/object.h"
 #include "engine/core/runtime.h"
 #include "engine/input/input_state.h"
-#include "game/flow/level_manager_transition_type.h"
+#include "game/core/flow_ports.h"
 #include "game/player/camera/camera_dead.h"
 #include "game/player/controller/health_ui_bar_2d_space_manager.h"
 #include "game/player/controller/mouse_look.h"
@@ -54,8 +54,8 @@ void HealthManager::Die() {
     MouseLook::Instance().set_enabled(false);
     Camera_Dead::Instance().StartFalling();
     // Only the one-scene-per-level game names its level; elsewhere there is nothing to report.
-    if (LevelManager_TransitionType::HasReference())
-        Ondrel::Instance().FailLevel(LevelManager_TransitionType::Instance().getCurrentLevel_scene_name());
+    if (LevelTransitionPort::HasReference())
+        Ondrel::Instance().FailLevel(LevelTransitionPort::Instance().getCurrentLevel_scene_name());
 }
 
 float HealthManager::GetHealthPercentage() const {

@@ -7,13 +7,12 @@
 #include "game/combat/ai/health_ui_bar_2d_ui_slider_manager.h"
 #include "game/combat/ai/ragdoll_manager.h"
 #include "game/combat/gun/pistol_manager.h"
+#include "game/core/flow_ports.h"
 #include "game/core/game_identity.h"
-#include "game/flow/level_manager.h"
-#include "game/flow/level_manager_in_game.h"
 #include "game/player/controller/mouse_look.h"
 #include "game/player/controller/player_controller.h"
 #include "game/player/controller/required.h"
-#include "game/progression/rewards/revive_manager.h"
+#include "game/player/feedback/level_number_port.h"
 
 namespace {
 
@@ -71,11 +70,11 @@ void Player_Health::Die() {
 }
 
 void Player_Health::delay() {
-    if (Level_Manager::Instance().levelID == kNoReviveLevel) {
-        Level_Manager_In_Game::Instance().on_level_failed();
+    if (LevelNumberPort::Instance().current_level_id() == kNoReviveLevel) {
+        LevelInGamePort::Instance().on_level_failed();
         return;
     }
-    Revive_Manager& revive_window = Revive_Manager::Instance();
+    ReviveWindowPort& revive_window = ReviveWindowPort::Instance();
     revive_window.revivve_object = object();
     revive_window.show_revive_window();
 }

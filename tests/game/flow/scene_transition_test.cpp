@@ -13,11 +13,11 @@
 #include "engine/ui/slider.h"
 #include "game/combat/ai/pvp_2d_health_bar.h"
 #include "game/core/stayward.h"
+#include "game/flow/double_reward.h"
 #include "game/flow/game_manager.h"
 #include "game/flow/on_scene_load_manager.h"
 #include "game/flow/reload_scene.h"
 #include "game/flow/transition_to_target_scene.h"
-#include "game/progression/rewards/double_reward.h"
 #include "game/services/ads/pellix_interstitial_ads.h"
 #include "tests/fixtures/transition_cover.h"
 

@@ -19,6 +19,7 @@
 #include "game/combat/ai/custom_melee_ai_1.h"
 #include "game/combat/ai/custom_range_ai_type_1.h"
 #include "game/combat/ai/field_of_view.h"
+#include "game/combat/ai/handle_revive.h"
 #include "game/combat/ai/health_bar_3d_space_manager.h"
 #include "game/combat/ai/info_tag.h"
 #include "game/combat/ai/patrol.h"
@@ -29,8 +30,7 @@
 #include "game/flow/level_manager_in_game.h"
 #include "game/flow/level_manager_single_scene_type.h"
 #include "game/flow/level_manager_transition_type.h"
-#include "game/progression/rewards/handle_revive.h"
-#include "game/progression/rewards/revive_manager.h"
+#include "game/flow/revive_manager.h"
 #include "game/progression/wallet/coin_manager.h"
 #include "tests/fixtures/creep_scene.h"
 

@@ -26,7 +26,7 @@
 #include "game/core/pool/return_to_pooler_after_time.h"
 #include "game/core/ui/move_and_fade_text.h"
 #include "game/flow/level_manager_in_game.h"
-#include "game/progression/rewards/loot_manager.h"
+#include "game/flow/loot_manager.h"
 #include "tests/fixtures/creep_scene.h"
 
 using namespace engine;

@@ -5,7 +5,7 @@
 #include "engine/core/ref.h"
 #include "engine/core/routine.h"
 #include "engine/core/signal.h"
-#include "game/core/singleton.h"
+#include "game/core/flow_ports.h"
 
 namespace engine {
 class Button;
@@ -17,7 +17,7 @@ class UIObjectMover;
 
 // The revive window of the shooter's player and of a fallen ally: it slides in with a countdown
 // bar, the revive ad brings the fallen one back, and the level fails when the countdown runs out.
-class Revive_Manager : public Singleton<Revive_Manager> {
+class Revive_Manager : public SingletonThrough<Revive_Manager, ReviveWindowPort> {
 public:
     engine::Ref<engine::Button> retry_button;
     // Carries the window's slide to and from the screen centre.
@@ -29,10 +29,7 @@ public:
     engine::RoutineHandle countdownCoroutine;
     engine::Ref<UIObjectMover> gem_ui_mover;
     int32_t gem_reward_amount = 20;
-    // Whoever fell; the caller sets it before opening the window.
-    engine::Ref<engine::Object> revivve_object;
-
-    void show_revive_window();
+    void show_revive_window() override;
     void retry();
     void OnReviveRewardAdButtonClicked();
     void OnRewarded();

@@ -1,4 +1,4 @@
-#include "game/progression/rewards/double_reward.h"
+#include "game/flow/double_reward.h"
 
 #include <string>
 
@@ -9,8 +9,8 @@
 #include "engine/ui/text.h"
 #include "game/core/game_identity.h"
 #include "game/core/ui/lerp_text_animation.h"
+#include "game/flow/item_detail.h"
 #include "game/flow/level_manager_in_game.h"
-#include "game/progression/rewards/item_detail.h"
 #include "game/progression/wallet/coin_manager.h"
 #include "game/services/ads/pellix_double_reward.h"
 

@@ -1,4 +1,4 @@
-#include "game/progression/rewards/handle_revive.h"
+#include "game/combat/ai/handle_revive.h"
 
 #include "engine/core/log.h"
 #include "engine/core/object.h"

@@ -1,4 +1,4 @@
-#include "game/progression/rewards/revive_manager.h"
+#include "game/flow/revive_manager.h"
 
 #include "engine/core/log.h"
 #include "engine/core/object.h"
@@ -8,13 +8,13 @@
 #include "engine/ui/text.h"
 #include "game/combat/ai/custom_combo_ai_type_1.h"
 #include "game/combat/ai/custom_slender_ai_io_type_1.h"
+#include "game/combat/ai/handle_revive.h"
 #include "game/core/game_identity.h"
 #include "game/core/ui/ui_object_mover.h"
 #include "game/core/ui/ui_slide_in_out_screen_center.h"
 #include "game/core/util/countdown_timer.h"
 #include "game/flow/level_manager_in_game.h"
 #include "game/player/feedback/player_health.h"
-#include "game/progression/rewards/handle_revive.h"
 #include "game/progression/wallet/gem_manager.h"
 #include "game/services/ads/pellix_revive_reward.h"
 

@@ -6,8 +6,8 @@
 #include "engine/core/maths.h"
 #include "engine/core/prefab.h"
 #include "engine/core/ref.h"
-#include "engine/core/script.h"
 #include "engine/media/audio_clip.h"
+#include "game/combat/ai/creep_loot.h"
 
 namespace engine {
 class AudioSource;
@@ -18,7 +18,7 @@ class Exp_UI_Bar_2D_Space_Slider_Manager;
 
 // What a shooter creep pays when it dies: coins into the wallet and the level's tally, shown
 // as floating numbers over the creep, and an optional drop.
-class Loot_Manager : public engine::Script {
+class Loot_Manager : public CreepLoot {
 public:
     float explosionForce = 200.0f;
     float explosionRadius = 2.0f;
@@ -40,9 +40,9 @@ public:
 
     // Caches the bars and the creep health; references already set are kept, so a pooled creep
     // keeps what it found in its first life.
-    void init_loot();
+    void init_loot() override;
     // The shooter only.
-    void on_loot();
+    void on_loot() override;
     void play_coin_audio();
 
 private:

@@ -1,4 +1,4 @@
-#include "game/progression/rewards/loot_manager.h"
+#include "game/flow/loot_manager.h"
 
 #include "engine/core/object.h"
 #include "engine/core/runtime.h"
