@@ -32,17 +32,7 @@ game/combat/ai/custom_slender_ai_attack_io_type_1.cpp -> game/player/camera/came
 game/combat/ai/faction_brain.cpp -> game/player/feedback/player_health.h
 game/combat/ai/health_ui_bar_2d_ui_slider_manager.cpp -> game/player/controller/health_manager.h
 game/combat/gun/ammo_manager.cpp -> game/player/feedback/player_health.h
-game/combat/gun/ammo_manager.cpp -> game/progression/equipment/equipment_keys.h
-game/combat/gun/ammo_manager.cpp -> game/progression/equipment/equipment_manager.h
-game/combat/gun/ammo_manager.cpp -> game/progression/skills/skill_manager.h
-game/combat/gun/ammo_manager.cpp -> game/progression/stats/stats_manager.h
-game/combat/gun/out_of_bullet_manager.cpp -> game/progression/equipment/equipment_keys.h
-game/combat/gun/out_of_bullet_manager.cpp -> game/progression/equipment/equipment_manager.h
 game/combat/gun/pistol_manager.cpp -> game/player/feedback/player_health.h
-game/combat/gun/pistol_manager.cpp -> game/progression/equipment/equipment_keys.h
-game/combat/gun/pistol_manager.cpp -> game/progression/equipment/equipment_manager.h
-game/combat/gun/pistol_manager.cpp -> game/progression/skills/skill_manager.h
-game/combat/gun/pistol_manager.cpp -> game/progression/stats/stats_manager.h
 game/combat/melee/hands_controller.cpp -> game/player/controller/player_controller.h
 game/combat/projectiles/brick_controller.cpp -> game/progression/bars/exp_ui_bar_2d_space_manager.h
 game/combat/spawn/monster_spawner.cpp -> game/progression/heroes/upgrade_and_envolution_manager.h
@@ -50,7 +40,6 @@ game/player/feedback/player_health.cpp -> game/combat/ai/health_ui_bar_2d_ui_sli
 game/player/feedback/player_health.cpp -> game/combat/ai/ragdoll_manager.h
 game/player/feedback/player_health.cpp -> game/combat/gun/pistol_manager.h
 game/player/feedback/player_out_of_boundary_death_trigger.cpp -> game/combat/ai/health_ui_bar_2d_ui_slider_manager.h
-game/progression/equipment/equipment_manager.cpp -> game/combat/gun/ammo_manager.h
 game/progression/heroes/hero_selection_manager.cpp -> game/combat/spawn/character_instantiator.h
 game/progression/skills/skill_manager.cpp -> game/combat/gun/absolute_zero.h
 game/progression/skills/skill_manager.cpp -> game/combat/gun/extra_draw.h

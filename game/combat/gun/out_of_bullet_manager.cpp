@@ -6,9 +6,9 @@
 #include "game/combat/gun/ammo_manager.h"
 #include "game/core/flow_ports.h"
 #include "game/core/game_identity.h"
+#include "game/core/loadout_ports.h"
 #include "game/core/ui/ui_slide_in_out_screen_center.h"
-#include "game/progression/equipment/equipment_keys.h"
-#include "game/progression/equipment/equipment_manager.h"
+#include "game/core/util/equipment_keys.h"
 #include "game/services/ads/pellix_outofbullet_reward.h"
 
 void Out_Of_Bullet_Manager::start() {
@@ -44,7 +44,7 @@ engine::Routine Out_Of_Bullet_Manager::HandleReward() {
         !GameIdentity::Instance().checkGameType(GameType::Prendak_3D_Shooting_Gun))
         co_return;
     Ammo_Manager::Instance().ResetWeaponBullet(
-        Equipment_Manager::Instance().getcurrent_EquipmentNameBySlot(Equipment_Slot_Key::Wepaon));
+        EquipmentSlotsPort::Instance().getcurrent_EquipmentNameBySlot(Equipment_Slot_Key::Wepaon));
     if (out_of_bullet_window)
         if (auto* slide = out_of_bullet_window->get<UISlide_InOut_Screen_Center>())
             slide->MoveToOriginalPosition();
