@@ -20,7 +20,7 @@
 #include "game/combat/ai/health_bar_3d_space_manager.h"
 #include "game/combat/ai/health_bar_world_space_manager.h"
 #include "game/combat/ai/pvp_2d_health_bar.h"
-#include "game/player/camera/camera_shake.h"
+#include "game/core/util/camera_shake.h"
 
 namespace {
 

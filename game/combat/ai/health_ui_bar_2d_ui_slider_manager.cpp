@@ -11,8 +11,8 @@
 #include "game/combat/ai/ai_health.h"
 #include "game/combat/ai/info_tag.h"
 #include "game/core/game_identity.h"
+#include "game/core/sibling_ports.h"
 #include "game/core/ui/trailing_bar.h"
-#include "game/player/controller/health_manager.h"
 
 namespace {
 
@@ -42,7 +42,7 @@ void Health_UI_Bar_2D_ui_Slider_Manager::update() {
             UpdateHealthBar();
         }
         if (game_is(GameType::Harvoc_Fight) && apply_debugg_damage_to_health)
-            Brask::Player::HealthManager::Instance().takeDamage(debuggdaamge);
+            PlayerHealthPort::Instance().takeDamage(debuggdaamge);
     }
     if (input.pressed(engine::Key::G)) engine::log::info(engine::text::float_text(get_health_percentage()));
 }

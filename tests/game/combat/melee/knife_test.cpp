@@ -18,12 +18,12 @@
 #include "game/combat/ai/ai_health.h"
 #include "game/combat/ai/custom_melee_ai_1.h"
 #include "game/combat/ai/custom_melee_ai_2.h"
-#include "game/combat/melee/hands_controller.h"
 #include "game/combat/melee/knife_trigger_fps.h"
 #include "game/combat/melee/knockback_effect.h"
 #include "game/combat/spawn/contact_point_detector.h"
 #include "game/combat/spawn/label.h"
 #include "game/core/audio/audio_manager.h"
+#include "game/player/controller/hands_controller.h"
 #include "game/player/controller/player_controller.h"
 #include "tests/fixtures/chaser_scene.h"
 

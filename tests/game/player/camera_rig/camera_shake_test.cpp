@@ -1,4 +1,4 @@
-#include "game/player/camera/camera_shake.h"
+#include "game/core/util/camera_shake.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "game/combat/melee/hands_controller.h"
+#include "game/player/controller/hands_controller.h"
 
 #include "engine/anim/animator.h"
 #include "engine/core/maths.h"
