@@ -39,13 +39,8 @@ game/player/feedback/player_out_of_boundary_death_trigger.cpp -> game/combat/ai/
 game/progression/skills/skill_manager.cpp -> game/combat/gun/absolute_zero.h
 game/progression/skills/skill_manager.cpp -> game/combat/gun/extra_draw.h
 game/progression/skills/skill_manager.cpp -> game/combat/gun/pistol_manager.h
-game/combat/ai/ai_health.cpp -> game/combat/melee/knockback_effect.h
-game/combat/ai/custom_range_ai_attack_type_1.cpp -> game/combat/projectiles/muzzle_generator.h
-game/combat/spawn/pooler_object_reset.cpp -> game/combat/gun/pistol_bullet.h
-game/combat/spawn/pooler_object_reset.cpp -> game/combat/projectiles/arrow_controller.h
 game/player/controller/health_manager.cpp -> game/player/camera/camera_dead.h
 game/player/controller/health_manager.cpp -> game/player/feedback/show_dead_ui.h
-game/progression/stats/stats_manager.h -> game/progression/equipment/equipment_stat_entry.h
 game/progression/skills/skill_ui_manager.cpp -> game/progression/rewards/customizable_selection_with_save_load.h
 EOF
 )

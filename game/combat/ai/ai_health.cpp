@@ -19,10 +19,10 @@
 #include "game/combat/ai/health_bar_3d_space_manager.h"
 #include "game/combat/ai/health_ui_bar_2d_ui_slider_manager.h"
 #include "game/combat/ai/info_tag.h"
+#include "game/combat/ai/knockback_effect.h"
 #include "game/combat/ai/level_single_scene_port.h"
 #include "game/combat/ai/pvp_2d_health_bar.h"
 #include "game/combat/ai/ragdoll_manager.h"
-#include "game/combat/melee/knockback_effect.h"
 #include "game/core/flow_ports.h"
 
 using combat_ai::game_is;

@@ -17,17 +17,17 @@
 #include "game/combat/ai/custom_range_ai_type_1.h"
 #include "game/combat/ai/frozen_debuff.h"
 #include "game/combat/ai/health_bar_world_space_manager.h"
+#include "game/combat/ai/muzzle_generator.h"
 #include "game/combat/gun/absolute_zero.h"
 #include "game/combat/gun/ammo_manager.h"
 #include "game/combat/gun/careless.h"
 #include "game/combat/gun/extra_draw.h"
 #include "game/combat/gun/pistol_bullet.h"
-#include "game/combat/projectiles/muzzle_generator.h"
 #include "game/combat/spawn/contact_point_detector.h"
-#include "game/combat/spawn/pooler_object_reset.h"
 #include "game/core/loadout_ports.h"
 #include "game/core/pool/object_pooler.h"
 #include "game/core/pool/pool_object_attach_handler.h"
+#include "game/core/pool/pooled_copy_reset.h"
 #include "game/core/pool/pooler_object_naming.h"
 #include "game/core/pool/return_to_pooler_after_time.h"
 #include "game/core/pool/simultaneous_sounds_pool_manager.h"
@@ -323,7 +323,7 @@ void Pistol_Manager::shoot_projectile() {
     if (!bullet) return;
     const std::optional<std::string> weapon = equipped_weapon();
     shot_feedback(weapon, getWeaponEffectByWeaponName(weapon));
-    if (auto* reset = bullet->get_in_children<Pooler_Object_Reset>(true))
+    if (auto* reset = bullet->get_in_children<PooledCopyReset>(true))
         reset->reset_pool_object(bullet_poolTag);
     else
         engine::log::warning(bullet->name() + " has no Pooler_Object_Reset to reset.");

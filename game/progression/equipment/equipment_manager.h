@@ -9,7 +9,7 @@
 #include "engine/core/signal.h"
 #include "engine/store/ordered_map.h"
 #include "game/core/loadout_ports.h"
-#include "game/progression/equipment/equipment_stat_entry.h"
+#include "game/progression/stats/equipment_stat_entry.h"
 
 class Equipment_Stats;
 

@@ -7,7 +7,7 @@
 #include "engine/core/ref.h"
 #include "engine/store/ordered_map.h"
 #include "game/core/loadout_ports.h"
-#include "game/progression/equipment/equipment_stat_entry.h"
+#include "game/progression/stats/equipment_stat_entry.h"
 #include "game/progression/stats/upgrade_stats_manager.h"
 
 namespace engine {

@@ -1,4 +1,4 @@
-#include "game/combat/spawn/pooler_object_reset.h"
+#include "game/combat/pooler_object_reset.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "game/combat/melee/knockback_effect.h"
+#include "game/combat/ai/knockback_effect.h"
 
 #include "engine/anim/animator.h"
 #include "engine/core/object.h"

@@ -2,13 +2,13 @@
 
 #include <string>
 
-#include "engine/core/script.h"
+#include "game/core/pool/pooled_copy_reset.h"
 
 // Brings a copy just taken from the pool back to its first state, by the tag it was taken
 // under. A tag it does not know resets nothing.
-class Pooler_Object_Reset : public engine::Script {
+class Pooler_Object_Reset : public PooledCopyReset {
 public:
-    void reset_pool_object(const std::string& pooler_tag);
+    void reset_pool_object(const std::string& pooler_tag) override;
 
 private:
     void reset_float_text();

@@ -1,4 +1,4 @@
-#include "game/combat/projectiles/muzzle_generator.h"
+#include "game/combat/ai/muzzle_generator.h"
 
 #include "engine/core/log.h"
 #include "engine/media/particle_system.h"
