@@ -36,9 +36,6 @@ game/player/feedback/player_health.cpp -> game/combat/ai/health_ui_bar_2d_ui_sli
 game/player/feedback/player_health.cpp -> game/combat/ai/ragdoll_manager.h
 game/player/feedback/player_health.cpp -> game/combat/gun/pistol_manager.h
 game/player/feedback/player_out_of_boundary_death_trigger.cpp -> game/combat/ai/health_ui_bar_2d_ui_slider_manager.h
-game/progression/skills/skill_manager.cpp -> game/combat/gun/absolute_zero.h
-game/progression/skills/skill_manager.cpp -> game/combat/gun/extra_draw.h
-game/progression/skills/skill_manager.cpp -> game/combat/gun/pistol_manager.h
 game/player/controller/health_manager.cpp -> game/player/camera/camera_dead.h
 game/player/controller/health_manager.cpp -> game/player/feedback/show_dead_ui.h
 game/progression/skills/skill_ui_manager.cpp -> game/progression/rewards/customizable_selection_with_save_load.h

@@ -53,3 +53,38 @@ public:
 protected:
     WeaponAmmoPort() = default;
 };
+
+// The gun's learnable skills as the skill manager pushes the saved levels into them: each is on
+// or off and has a level.
+class ExtraDrawPort : public Singleton<ExtraDrawPort> {
+public:
+    bool on_off = false;
+    int32_t current_level = 0;
+
+    static std::string singleton_name() { return "Extra_Draw"; }
+
+protected:
+    ExtraDrawPort() = default;
+};
+
+class AbsoluteZeroPort : public Singleton<AbsoluteZeroPort> {
+public:
+    int32_t current_level = 0;
+    bool on_off = false;
+
+    static std::string singleton_name() { return "Absolute_Zero"; }
+
+protected:
+    AbsoluteZeroPort() = default;
+};
+
+// The gun's ricochet, which the "Ricochet" skill turns on with its level as the bounce count.
+class RicochetPort : public Singleton<RicochetPort> {
+public:
+    virtual void set_ricochet(bool on, int32_t count) = 0;
+
+    static std::string singleton_name() { return "Pistol_Manager"; }
+
+protected:
+    RicochetPort() = default;
+};

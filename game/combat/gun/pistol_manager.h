@@ -12,7 +12,7 @@
 #include "engine/core/routine.h"
 #include "engine/physics/physics_layers.h"
 #include "engine/physics/ray_hit.h"
-#include "game/core/singleton.h"
+#include "game/core/loadout_ports.h"
 
 namespace engine {
 class Animator;
@@ -28,7 +28,7 @@ class Player_Health;
 // The shooter player's gun. A tap fires once per fire interval (from "AttackSpeed") while the
 // equipped weapon is neither reloading nor spent: an instant ray from the screen centre that
 // bounces with the "Ricochet" skill, or a pooled bullet.
-class Pistol_Manager : public Singleton<Pistol_Manager> {
+class Pistol_Manager : public SingletonThrough<Pistol_Manager, RicochetPort> {
 public:
     enum class DetectionType : int32_t { Raycast = 0, Projectile = 1 };
 
@@ -68,6 +68,10 @@ public:
     std::string crit_hit_impct_sound_pool_tag;
     bool ricochet = false;
     int32_t ricochet_count = 1;
+    void set_ricochet(bool on, int32_t count) override {
+        ricochet = on;
+        ricochet_count = count;
+    }
     bool sequentially_naming = false;
     int32_t nextSequentialNumber = 1;
 
