@@ -22,20 +22,12 @@ quiet=0
 # debt: turn it into a signal or a registration on the lower layer and delete it here.
 allowed=$(
     cat <<'EOF'
-game/combat/ai/brain_attack.cpp -> game/player/feedback/player_health.h
 game/combat/ai/chaser_strike.cpp -> game/player/camera/camera_shaker.h
 game/combat/ai/chaser_strike.cpp -> game/player/combat_input/block_manager.h
 game/combat/ai/chaser_strike.cpp -> game/player/controller/health_manager.h
 game/combat/ai/chaser_strike.cpp -> game/player/controller/health_ui_bar_2d_space_manager.h
 game/combat/ai/chaser_strike.cpp -> game/player/feedback/get_hurt_screen.h
-game/combat/ai/faction_brain.cpp -> game/player/feedback/player_health.h
-game/combat/gun/ammo_manager.cpp -> game/player/feedback/player_health.h
-game/combat/gun/pistol_manager.cpp -> game/player/feedback/player_health.h
 game/combat/spawn/monster_spawner.cpp -> game/progression/heroes/upgrade_and_envolution_manager.h
-game/player/feedback/player_health.cpp -> game/combat/ai/health_ui_bar_2d_ui_slider_manager.h
-game/player/feedback/player_health.cpp -> game/combat/ai/ragdoll_manager.h
-game/player/feedback/player_health.cpp -> game/combat/gun/pistol_manager.h
-game/player/feedback/player_out_of_boundary_death_trigger.cpp -> game/combat/ai/health_ui_bar_2d_ui_slider_manager.h
 game/player/controller/health_manager.cpp -> game/player/camera/camera_dead.h
 game/player/controller/health_manager.cpp -> game/player/feedback/show_dead_ui.h
 game/progression/skills/skill_ui_manager.cpp -> game/progression/rewards/customizable_selection_with_save_load.h

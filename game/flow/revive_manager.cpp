@@ -14,7 +14,7 @@
 #include "game/core/ui/ui_slide_in_out_screen_center.h"
 #include "game/core/util/countdown_timer.h"
 #include "game/flow/level_manager_in_game.h"
-#include "game/player/feedback/player_health.h"
+#include "game/flow/player_health.h"
 #include "game/progression/wallet/gem_manager.h"
 #include "game/services/ads/pellix_revive_reward.h"
 

@@ -12,9 +12,9 @@
 #include "game/combat/gun/pistol_manager.h"
 #include "game/flow/level_manager.h"
 #include "game/flow/level_manager_in_game.h"
+#include "game/flow/player_health.h"
 #include "game/flow/splash_manager.h"
 #include "game/player/controller/mouse_look.h"
-#include "game/player/feedback/player_health.h"
 #include "game/progression/skills/skill_point_manager.h"
 #include "game/progression/skills/skill_ui_manager.h"
 

@@ -16,8 +16,8 @@
 #include "game/combat/gun/out_of_bullet_manager.h"
 #include "game/core/flow_ports.h"
 #include "game/core/loadout_ports.h"
+#include "game/core/shooter_player_health.h"
 #include "game/core/util/equipment_keys.h"
-#include "game/player/feedback/player_health.h"
 
 namespace maths = engine::maths;
 

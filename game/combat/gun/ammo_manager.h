@@ -18,7 +18,7 @@ class AudioSource;
 class FullBodySolver;
 class Text;
 }  // namespace engine
-class Player_Health;
+class ShooterPlayerHealth;
 
 // The gun's ammunition: one record per weapon with a magazine and a finite reserve, the timed
 // automatic reload, the HUD text "magazine/reserve", and what happens once everything is spent.
@@ -50,7 +50,7 @@ public:
         void LogSeconds() const;
     };
 
-    engine::Ref<Player_Health> player_Health;
+    engine::Ref<ShooterPlayerHealth> player_Health;
     engine::Ref<engine::Animator> animator;
     engine::Ref<engine::AudioSource> audioSource;
     engine::AudioClipHandle reload_clip;

@@ -31,8 +31,8 @@
 #include "game/core/pool/pooler_object_naming.h"
 #include "game/core/pool/return_to_pooler_after_time.h"
 #include "game/core/pool/simultaneous_sounds_pool_manager.h"
+#include "game/core/shooter_player_health.h"
 #include "game/core/util/equipment_keys.h"
-#include "game/player/feedback/player_health.h"
 
 namespace maths = engine::maths;
 

@@ -23,7 +23,7 @@ struct Ray;
 }  // namespace engine
 class Extra_Draw;
 class Muzzle_Generator;
-class Player_Health;
+class ShooterPlayerHealth;
 
 // The shooter player's gun. A tap fires once per fire interval (from "AttackSpeed") while the
 // equipped weapon is neither reloading nor spent: an instant ray from the screen centre that
@@ -45,7 +45,7 @@ public:
 
     engine::Ref<engine::Animator> animator;
     std::string fire_animator_name;
-    engine::Ref<Player_Health> player_Health;
+    engine::Ref<ShooterPlayerHealth> player_Health;
     DetectionType detectionType = DetectionType::Raycast;
     engine::Ref<Extra_Draw> extra_Draw;
     engine::Ref<engine::Object> shootPosition;

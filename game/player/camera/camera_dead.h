@@ -4,13 +4,13 @@
 #include "engine/core/ref.h"
 #include "game/core/singleton.h"
 
-class Player_Health;
+class ShooterPlayerHealth;
 
 // Lowers and tilts the camera after the player's death, for either health component: an
 // accelerating sink down to targetHeight and a pitch eased toward targetXRotation.
 class Camera_Dead : public Singleton<Camera_Dead> {
 public:
-    engine::Ref<Player_Health> player_Health;
+    engine::Ref<ShooterPlayerHealth> player_Health;
     // The lowest local height.
     float targetHeight = -1.0f;
     // The starting sink speed, and the rate of the tilt.

@@ -13,7 +13,7 @@
 namespace engine {
 class ClipAnimation;
 }
-class Player_Health;
+class ShooterPlayerHealth;
 
 namespace Brask::Player {
 
@@ -25,7 +25,7 @@ class CameraShaker : public engine::Script {
 public:
     using ShakeHandle = std::shared_ptr<CameraShakeInstance>;
 
-    engine::Ref<Player_Health> player_Health;
+    engine::Ref<ShooterPlayerHealth> player_Health;
     engine::Ref<engine::ClipAnimation> CamAnimations;
     // Edge memory of the debug shake's mouse button.
     bool pressed = false;

@@ -15,7 +15,7 @@
 #include "engine/store/store_service.h"
 #include "engine/ui/rect_transform.h"
 #include "game/flow/level_manager_in_game.h"
-#include "game/player/feedback/player_health.h"
+#include "game/flow/player_health.h"
 #include "game/progression/bars/exp_ui_bar_2d_space_slider_manager.h"
 #include "game/progression/wallet/coin_manager.h"
 #include "scenes/catalog.h"

@@ -19,7 +19,7 @@
 #include "game/combat/ai/health_ui_bar_2d_ui_slider_manager.h"
 #include "game/combat/ai/info_tag.h"
 #include "game/combat/ai/pvp_2d_health_bar.h"
-#include "game/player/feedback/player_health.h"
+#include "game/flow/player_health.h"
 #include "tests/fixtures/creep_scene.h"
 
 using namespace engine;

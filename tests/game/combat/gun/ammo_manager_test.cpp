@@ -18,7 +18,7 @@
 #include "game/combat/gun/out_of_bullet_manager.h"
 #include "game/core/ui/ui_slide_in_out_screen_center.h"
 #include "game/flow/level_manager_in_game.h"
-#include "game/player/feedback/player_health.h"
+#include "game/flow/player_health.h"
 #include "game/progression/skills/skill_manager.h"
 #include "game/progression/stats/stats_manager.h"
 #include "game/services/ads/pellix_outofbullet_reward.h"

@@ -23,7 +23,7 @@
 #include "game/combat/gun/ammo_manager.h"
 #include "game/combat/gun/extra_draw.h"
 #include "game/core/pool/object_pooler.h"
-#include "game/player/feedback/player_health.h"
+#include "game/flow/player_health.h"
 #include "game/progression/skills/skill_manager.h"
 #include "game/progression/stats/stats_manager.h"
 #include "tests/fixtures/gun_range.h"

@@ -24,7 +24,7 @@
 #include "game/combat/spawn/root.h"
 #include "game/core/pool/object_pooler.h"
 #include "game/flow/level_manager_in_game.h"
-#include "game/player/feedback/player_health.h"
+#include "game/flow/player_health.h"
 #include "game/progression/wallet/coin_manager.h"
 #include "tests/fixtures/creep_scene.h"
 

@@ -1,4 +1,4 @@
-#include "game/player/feedback/player_health.h"
+#include "game/flow/player_health.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "game/player/feedback/player_health.h"
+#include "game/flow/player_health.h"
 
 #include "engine/anim/animator.h"
 #include "engine/core/log.h"
@@ -48,6 +48,14 @@ void Player_Health::takeDamage(float damage) {
     if (isDead) return;
     currentHealth -= static_cast<float>(engine::maths::round_to_int(damage));
     if (currentHealth <= 0.0f) Die();
+}
+
+void Player_Health::lower_hud_bar(float damage) {
+    if (Health_UI_Bar_2D_ui_Slider_Manager* bar = health_UI_Bar_2D_Ui_Slider_Manager.get();
+        bar && bar->currentHealth > 0.0f) {
+        bar->currentHealth -= damage;
+        bar->UpdateHealthBar();
+    }
 }
 
 void Player_Health::Die() {
