@@ -28,9 +28,6 @@ game/combat/ai/chaser_strike.cpp -> game/player/controller/health_manager.h
 game/combat/ai/chaser_strike.cpp -> game/player/controller/health_ui_bar_2d_space_manager.h
 game/combat/ai/chaser_strike.cpp -> game/player/feedback/get_hurt_screen.h
 game/combat/spawn/monster_spawner.cpp -> game/progression/heroes/upgrade_and_envolution_manager.h
-game/player/controller/health_manager.cpp -> game/player/camera/camera_dead.h
-game/player/controller/health_manager.cpp -> game/player/feedback/show_dead_ui.h
-game/progression/skills/skill_ui_manager.cpp -> game/progression/rewards/customizable_selection_with_save_load.h
 EOF
 )
 

@@ -73,7 +73,7 @@
 #include "game/progression/bars/exp_ui_bar_2d_space_slider_manager.h"
 #include "game/progression/equipment/equipment_manager.h"
 #include "game/progression/equipment/equipment_stats.h"
-#include "game/progression/rewards/customizable_selection_with_save_load.h"
+#include "game/progression/skills/customizable_selection_with_save_load.h"
 #include "game/progression/skills/skill_manager.h"
 #include "game/progression/skills/skill_point_manager.h"
 #include "game/progression/stats/stats_manager.h"

@@ -5,11 +5,10 @@
 #include "engine/core/runtime.h"
 #include "engine/input/input_state.h"
 #include "game/core/flow_ports.h"
-#include "game/player/camera/camera_dead.h"
+#include "game/player/controller/death_view_ports.h"
 #include "game/player/controller/health_ui_bar_2d_space_manager.h"
 #include "game/player/controller/mouse_look.h"
 #include "game/player/controller/player_controller.h"
-#include "game/player/feedback/show_dead_ui.h"
 #include "game/services/analytics/ondrel.h"
 
 namespace Brask::Player {
@@ -49,10 +48,10 @@ void HealthManager::Die() {
     isDead = true;
     engine::log::info(object().name() + " died.");
     // Each step needs its manager; a missing one ends the death there, the steps before it done.
-    Show_Dead_UI::Instance().ShowDeadPanel();
+    DeadPanelPort::Instance().ShowDeadPanel();
     PlayerController::Instance().isControllable = false;
     MouseLook::Instance().set_enabled(false);
-    Camera_Dead::Instance().StartFalling();
+    FallingCameraPort::Instance().StartFalling();
     // Only the one-scene-per-level game names its level; elsewhere there is nothing to report.
     if (LevelTransitionPort::HasReference())
         Ondrel::Instance().FailLevel(LevelTransitionPort::Instance().getCurrentLevel_scene_name());

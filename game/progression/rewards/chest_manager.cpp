@@ -13,7 +13,7 @@
 #include "game/progression/equipment/equipment_ui_manager.h"
 #include "game/progression/equipment/raw_image_object_manager.h"
 #include "game/progression/rewards/chest_shake.h"
-#include "game/progression/rewards/customizable_selection_with_save_load.h"
+#include "game/progression/skills/customizable_selection_with_save_load.h"
 #include "game/services/ads/pellix_mysterychest_reward.h"
 
 namespace {

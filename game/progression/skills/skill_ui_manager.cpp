@@ -6,7 +6,7 @@
 #include "engine/input/input_state.h"
 #include "engine/ui/button.h"
 #include "game/core/game_identity.h"
-#include "game/progression/rewards/customizable_selection_with_save_load.h"
+#include "game/progression/skills/customizable_selection_with_save_load.h"
 #include "game/progression/skills/skill_manager.h"
 #include "game/progression/skills/skill_point_manager.h"
 #include "game/services/ads/pellix_refresh_skill_reward.h"

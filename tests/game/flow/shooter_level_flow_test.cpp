@@ -16,7 +16,7 @@
 #include "game/flow/level_manager_in_game.h"
 #include "game/flow/time_caculation.h"
 #include "game/flow/transition_to_target_scene.h"
-#include "game/progression/rewards/customizable_selection_with_save_load.h"
+#include "game/progression/skills/customizable_selection_with_save_load.h"
 #include "game/progression/skills/skill_point_manager.h"
 #include "game/progression/skills/skill_ui_manager.h"
 #include "game/progression/wallet/coin_manager.h"

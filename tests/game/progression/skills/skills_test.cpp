@@ -14,7 +14,7 @@
 #include "game/combat/gun/extra_draw.h"
 #include "game/combat/gun/pistol_manager.h"
 #include "game/flow/game_manager.h"
-#include "game/progression/rewards/customizable_selection_with_save_load.h"
+#include "game/progression/skills/customizable_selection_with_save_load.h"
 #include "game/progression/skills/skill_manager.h"
 #include "game/progression/skills/skill_point_manager.h"
 #include "game/progression/skills/skill_ui_manager.h"

@@ -1,4 +1,4 @@
-#include "game/progression/rewards/rarity_shares.h"
+#include "game/core/util/rarity_shares.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "game/progression/rewards/customizable_selection_with_save_load.h"
+#include "game/progression/skills/customizable_selection_with_save_load.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -8,7 +8,7 @@
 #include "engine/core/object.h"
 #include "engine/core/runtime.h"
 #include "engine/store/store_service.h"
-#include "game/progression/rewards/rarity_shares.h"
+#include "game/core/util/rarity_shares.h"
 #include "game/progression/skills/skill_manager.h"
 #include "game/progression/skills/skill_point_manager.h"
 #include "game/progression/skills/skill_ui_manager.h"
