@@ -27,7 +27,6 @@ game/combat/ai/chaser_strike.cpp -> game/player/combat_input/block_manager.h
 game/combat/ai/chaser_strike.cpp -> game/player/controller/health_manager.h
 game/combat/ai/chaser_strike.cpp -> game/player/controller/health_ui_bar_2d_space_manager.h
 game/combat/ai/chaser_strike.cpp -> game/player/feedback/get_hurt_screen.h
-game/combat/spawn/monster_spawner.cpp -> game/progression/heroes/upgrade_and_envolution_manager.h
 EOF
 )
 

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/core/prefab.h"
+#include "engine/core/signal.h"
 #include "game/core/singleton.h"
 
 // Where the player, combat and progression layers call into one another's managers. Each port is
@@ -41,4 +42,21 @@ public:
 
 protected:
     PlayerHealthPort() = default;
+};
+
+// The farm's upgrade and evolution levels, which the monster spawner follows: the evolution picks
+// the monsters' pool tag, the upgrade count caps how many are out.
+class FarmLevelsPort : public Singleton<FarmLevelsPort> {
+public:
+    // Empty when no item fits the level.
+    virtual std::string GetCurrentPoolerTag() const = 0;
+    virtual int32_t GetUpgradeStatsLevel() const = 0;
+    // Raised with the new evolution level, and with the new upgrade count.
+    virtual engine::Signal<int32_t>& evolution_level_changed() = 0;
+    virtual engine::Signal<int32_t>& upgrade_level_changed() = 0;
+
+    static std::string singleton_name() { return "Upgrade_And_Envolution_Manager"; }
+
+protected:
+    FarmLevelsPort() = default;
 };
