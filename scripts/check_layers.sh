@@ -18,15 +18,10 @@ cd "$(dirname "${BASH_SOURCE[0]}")/.." || exit 1
 quiet=0
 [[ ${1:-} == --quiet ]] && quiet=1
 
-# Include lines that still go against the layers, each as "file -> header". Every entry is a
-# debt: turn it into a signal or a registration on the lower layer and delete it here.
+# Include lines let through against the layers, one per line as "file -> header"; none today.
+# An entry is a debt for a port, a signal or a registration on the lower layer to pay off.
 allowed=$(
     cat <<'EOF'
-game/combat/ai/chaser_strike.cpp -> game/player/camera/camera_shaker.h
-game/combat/ai/chaser_strike.cpp -> game/player/combat_input/block_manager.h
-game/combat/ai/chaser_strike.cpp -> game/player/controller/health_manager.h
-game/combat/ai/chaser_strike.cpp -> game/player/controller/health_ui_bar_2d_space_manager.h
-game/combat/ai/chaser_strike.cpp -> game/player/feedback/get_hurt_screen.h
 EOF
 )
 

@@ -33,7 +33,7 @@ protected:
     PlayerCharacterPort() = default;
 };
 
-// The player's health manager, which the fighter HUD bar's debug key also hurts.
+// The player's health manager, which the chasers' blows and the fighter HUD bar's debug key hurt.
 class PlayerHealthPort : public Singleton<PlayerHealthPort> {
 public:
     virtual void takeDamage(int32_t damage) = 0;

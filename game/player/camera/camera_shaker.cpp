@@ -35,6 +35,7 @@ CameraShaker* CameraShaker::GetInstance(const std::string& name) {
 void CameraShaker::awake() {
     ClassState& state = class_state();
     state.instance = this;
+    become_current();
     registered_name_ = object().name();
     engine::Ref<CameraShaker>& entry = state.by_name[registered_name_];
     if (entry && entry.get() != this)

@@ -4,7 +4,7 @@
 
 #include "engine/core/ref.h"
 #include "engine/core/routine.h"
-#include "game/core/singleton.h"
+#include "game/core/hit_feedback_ports.h"
 
 namespace engine {
 class Image;
@@ -16,7 +16,8 @@ class HealthManager;
 
 // The first-person player's HUD bar: image fills over a whole-number health that the bar keeps
 // itself; the melee chasers and the test keys lower it.
-class Health_UI_Bar_2D_Space_Manager : public Singleton<Health_UI_Bar_2D_Space_Manager> {
+class Health_UI_Bar_2D_Space_Manager
+    : public SingletonThrough<Health_UI_Bar_2D_Space_Manager, SpaceHealthBarPort> {
 public:
     engine::Ref<Brask::Player::HealthManager> health_manager;
     engine::Ref<engine::Image> health_bar_image;
@@ -34,7 +35,7 @@ public:
 
     void init_health_bar_2d();
     void UpdateHealthBar();
-    void Apply_Damage_to_2d_health_bar(int32_t damage);
+    void Apply_Damage_to_2d_health_bar(int32_t damage) override;
     void Heal(int32_t healAmount);
     float get_health_percentage() const;
 
