@@ -39,11 +39,9 @@ void GameManager::init() {
 }
 
 void GameManager::on_loading_end() {
-    if (!Transition_To_Target_Scene::HasReference()) {
-        engine::log::error("Missing reference Transition_To_Target_Scene");
-        return;
-    }
-    Transition_To_Target_Scene::Instance().transition();
+    if (auto* transition = Transition_To_Target_Scene::find_or_log(
+            engine::LogLevel::Error, "Missing reference Transition_To_Target_Scene"))
+        transition->transition();
 }
 
 void GameManager::on_enter_level() {

@@ -164,11 +164,10 @@ void AI_Health::Die() {
 }
 
 void AI_Health::delay() {
-    if (!ReviveWindowPort::HasReference()) {
-        engine::log::warning("No revive window for " + object().name() + ".");
-        return;
-    }
-    ReviveWindowPort& revive = ReviveWindowPort::Instance();
+    ReviveWindowPort* window = ReviveWindowPort::find_or_log(engine::LogLevel::Warning,
+                                                             "No revive window for " + object().name() + ".");
+    if (!window) return;
+    ReviveWindowPort& revive = *window;
     revive.revivve_object = &object();
     revive.show_revive_window();
     if (handle_revive) {

@@ -86,11 +86,10 @@ void AI_Health_Creep::Die() {
         if (loot_Manager) loot_Manager->on_loot();
         if (auto* back = get<Return_to_pooler_after_time>()) back->start_delay_remove();
     }
-    if (LevelInGamePort::HasReference()) {
-        LevelInGamePort::Instance().OnEnemyDeath(object());
-    } else {
-        engine::log::error("No Level_Manager_In_Game to report the death of " + object().name() + " to.");
-    }
+    if (auto* level = LevelInGamePort::find_or_log(
+            engine::LogLevel::Error,
+            "No Level_Manager_In_Game to report the death of " + object().name() + " to."))
+        level->OnEnemyDeath(object());
     if (auto* destroyer = get<DelayedDestroyer>()) destroyer->start_delay_Destroy();
 }
 
