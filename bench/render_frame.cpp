@@ -23,8 +23,8 @@
 #include "engine/render/draw_list.h"
 #include "engine/render/scene_collector.h"
 #include "game/combat/ai/ai_health_creep.h"
-#include "game/player/feedback/player_health.h"
-#include "game/progression/rewards/loot_manager.h"
+#include "game/flow/player_health.h"
+#include "game/flow/loot_manager.h"
 #include "scenes/catalog.h"
 #include "scenes/shooter/shooter_scenes.h"
 

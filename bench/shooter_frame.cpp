@@ -18,8 +18,8 @@
 #include "engine/core/runtime.h"
 #include "game/combat/ai/ai_health_creep.h"
 #include "game/combat/ai/custom_combo_ai_type_1.h"
-#include "game/player/feedback/player_health.h"
-#include "game/progression/rewards/loot_manager.h"
+#include "game/flow/loot_manager.h"
+#include "game/flow/player_health.h"
 #include "scenes/catalog.h"
 #include "scenes/shooter/shooter_scenes.h"
 

@@ -28,6 +28,14 @@ fail() {
 bash scripts/setup.sh || { echo "test: setup failed"; echo "total: 0 passed, 1 failed"; exit 1; }
 rm -rf "$logs" && mkdir -p "$logs"
 
+# --- layers: game/ includes only down its layers, with no cycle between folders -----------------
+echo "== layers"
+if bash scripts/check_layers.sh; then
+    passed=$((passed + 1))
+else
+    fail "layers: game/ includes against its layers"
+fi
+
 # --- asan: the whole tree, every registered test -------------------------------------------------
 echo "== asan: build"
 if cmake --preset asan && cmake --build --preset asan -j"$jobs"; then

@@ -1,10 +1,10 @@
 #include "scenes/demo/demo_scene.h"
 
 #include "engine/core/runtime.h"
-#include "game/core/game_manager.h"
 #include "game/core/pool/object_pooler.h"
 #include "game/core/pool/pool_object_info.h"
 #include "game/core/stayward.h"
+#include "game/flow/game_manager.h"
 #include "scenes/demo/demo_spawner.h"
 
 namespace scenes::demo {

@@ -13,7 +13,7 @@
 #include "engine/ui/scroll_view.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_system.h"
-#include "game/core/flow/level_manager_transition_type.h"
+#include "game/flow/level_manager_transition_type.h"
 #include "game/progression/leaderboard/leader_board_manager.h"
 #include "game/progression/leaderboard/leader_board_markers.h"
 #include "game/progression/leaderboard/random_country_generator.h"

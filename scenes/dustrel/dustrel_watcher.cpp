@@ -10,7 +10,7 @@
 #include "game/combat/ai/ai_health.h"
 #include "game/combat/ai/info_tag.h"
 #include "game/combat/spawn/fight.h"
-#include "game/core/flow/level_manager_transition_type.h"
+#include "game/flow/level_manager_transition_type.h"
 #include "game/progression/leaderboard/leader_board_manager.h"
 
 namespace scenes::dustrel {

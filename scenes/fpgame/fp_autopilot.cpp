@@ -10,7 +10,7 @@
 #include "engine/input/pointer_event.h"
 #include "engine/ui/button.h"
 #include "game/combat/ai/ai_health.h"
-#include "game/core/flow/level_manager_transition_type.h"
+#include "game/flow/level_manager_transition_type.h"
 #include "game/player/combat_input/block_event_controller.h"
 #include "game/player/combat_input/combo_system.h"
 #include "game/player/controller/health_manager.h"

@@ -9,9 +9,9 @@
 #include "game/combat/ai/ai_health.h"
 #include "game/combat/ai/custom_melee_ai_1.h"
 #include "game/combat/ai/custom_melee_ai_2.h"
-#include "game/combat/melee/knockback_effect.h"
-#include "game/core/flow/save_level_if_key_is_false.h"
-#include "game/core/ui/health_ui_bar_2d_space_manager.h"
+#include "game/combat/ai/knockback_effect.h"
+#include "game/flow/save_level_if_key_is_false.h"
+#include "game/player/controller/health_ui_bar_2d_space_manager.h"
 
 using namespace engine;
 

@@ -13,9 +13,9 @@
 #include "game/combat/ai/custom_slender_ai_attack_io_type_1.h"
 #include "game/combat/ai/custom_slender_ai_io_type_1.h"
 #include "game/combat/ai/info_tag.h"
-#include "game/combat/spawn/ragdoll_manager.h"
+#include "game/combat/ai/ragdoll_manager.h"
+#include "game/combat/pooler_object_reset.h"
 #include "game/core/pool/pool_object_info.h"
-#include "game/core/pool/pooler_object_reset.h"
 #include "scenes/common/stage_rig.h"
 #include "scenes/harvoc/farm_yield.h"
 

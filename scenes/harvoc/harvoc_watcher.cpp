@@ -10,7 +10,7 @@
 #include "game/combat/ai/ai_health.h"
 #include "game/combat/spawn/character_instantiator.h"
 #include "game/combat/spawn/mode_manager.h"
-#include "game/core/flow/level_manager_single_scene_type.h"
+#include "game/flow/level_manager_single_scene_type.h"
 #include "game/progression/heroes/upgrade_and_envolution_manager.h"
 #include "game/progression/wallet/coin_manager.h"
 #include "scenes/harvoc/farm_yield.h"

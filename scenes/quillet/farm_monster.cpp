@@ -7,8 +7,8 @@
 #include "engine/nav/nav_agent.h"
 #include "game/combat/ai/ai_health.h"
 #include "game/combat/ai/custom_slender_ai_io_type_1.h"
+#include "game/combat/ai/ragdoll_manager.h"
 #include "game/combat/spawn/monster_spawner.h"
-#include "game/combat/spawn/ragdoll_manager.h"
 #include "game/core/pool/object_pooler.h"
 #include "game/progression/wallet/coin_manager.h"
 

@@ -4,8 +4,8 @@
 
 #include "engine/core/maths.h"
 #include "engine/core/runtime.h"
-#include "game/core/flow/level_manager_in_game.h"
-#include "game/player/feedback/player_health.h"
+#include "game/flow/level_manager_in_game.h"
+#include "game/flow/player_health.h"
 #include "game/progression/bars/exp_ui_bar_2d_space_slider_manager.h"
 #include "game/progression/skills/skill_point_manager.h"
 #include "game/progression/wallet/coin_manager.h"

@@ -15,16 +15,15 @@
 #include "game/combat/ai/custom_melee_ai_1.h"
 #include "game/combat/ai/custom_melee_ai_2.h"
 #include "game/combat/ai/game_type_check.h"
+#include "game/combat/ai/handle_revive.h"
+#include "game/combat/ai/health_bar_3d_space_manager.h"
+#include "game/combat/ai/health_ui_bar_2d_ui_slider_manager.h"
 #include "game/combat/ai/info_tag.h"
-#include "game/combat/melee/knockback_effect.h"
-#include "game/combat/spawn/ragdoll_manager.h"
-#include "game/core/flow/level_manager_single_scene_type.h"
-#include "game/core/flow/level_manager_transition_type.h"
-#include "game/core/ui/health_bar_3d_space_manager.h"
-#include "game/core/ui/health_ui_bar_2d_ui_slider_manager.h"
-#include "game/core/ui/pvp_2d_health_bar.h"
-#include "game/progression/rewards/handle_revive.h"
-#include "game/progression/rewards/revive_manager.h"
+#include "game/combat/ai/knockback_effect.h"
+#include "game/combat/ai/level_single_scene_port.h"
+#include "game/combat/ai/pvp_2d_health_bar.h"
+#include "game/combat/ai/ragdoll_manager.h"
+#include "game/core/flow_ports.h"
 
 using combat_ai::game_is;
 
@@ -132,7 +131,7 @@ void AI_Health::Die() {
         }
         if (ragdoll) ragdoll->ActivateRagdoll();
         if (animator) animator->set_enabled(false);
-        LevelManager_TransitionType::Instance().enemyDeath();
+        LevelTransitionPort::Instance().enemyDeath();
     } else if (game_is(GameType::Harvoc_Fight)) {
         if (ragdoll) {
             ragdoll->ActivateRagdoll();
@@ -142,10 +141,10 @@ void AI_Health::Die() {
         if (animator) animator->set_enabled(false);
         if (ragdoll) apply_explosion_force(*ragdoll);
         if (player_role) {
-            LevelManager_Single_Scene_Type::Instance().level_failed();
+            LevelSingleScenePort::Instance().level_failed();
             invoke("delay_revive", kUnusedReviveDelay);
         } else if (own) {
-            LevelManager_Single_Scene_Type::Instance().level_complete();
+            LevelSingleScenePort::Instance().level_complete();
         }
     } else if (game_is(GameType::Velmora_Quillet)) {
         if (auto* agent = get<engine::NavAgent>()) {
@@ -165,11 +164,10 @@ void AI_Health::Die() {
 }
 
 void AI_Health::delay() {
-    if (!Revive_Manager::HasReference()) {
-        engine::log::warning("No revive window for " + object().name() + ".");
-        return;
-    }
-    Revive_Manager& revive = Revive_Manager::Instance();
+    ReviveWindowPort* window = ReviveWindowPort::find_or_log(engine::LogLevel::Warning,
+                                                             "No revive window for " + object().name() + ".");
+    if (!window) return;
+    ReviveWindowPort& revive = *window;
     revive.revivve_object = &object();
     revive.show_revive_window();
     if (handle_revive) {

@@ -7,19 +7,19 @@
 #include "engine/core/runtime.h"
 #include "engine/nav/nav_agent.h"
 #include "engine/physics/rigid_body.h"
+#include "game/combat/ai/creep_loot.h"
 #include "game/combat/ai/custom_combo_ai_type_1.h"
 #include "game/combat/ai/custom_range_ai_attack_type_1.h"
 #include "game/combat/ai/custom_range_ai_type_1.h"
 #include "game/combat/ai/field_of_view.h"
 #include "game/combat/ai/game_type_check.h"
+#include "game/combat/ai/health_bar_world_space_manager.h"
 #include "game/combat/ai/info_tag.h"
 #include "game/combat/ai/patrol.h"
-#include "game/combat/spawn/ragdoll_manager.h"
-#include "game/core/flow/level_manager_in_game.h"
+#include "game/combat/ai/ragdoll_manager.h"
+#include "game/core/flow_ports.h"
 #include "game/core/pool/return_to_pooler_after_time.h"
-#include "game/core/ui/health_bar_world_space_manager.h"
 #include "game/core/util/delayed_destroyer.h"
-#include "game/progression/rewards/loot_manager.h"
 
 using combat_ai::game_is;
 
@@ -31,7 +31,7 @@ constexpr float kExplosionRadius = 5.0f;
 void AI_Health_Creep::init_ai_health() {
     custom_Range_AI_Type_1 = get<Custom_Range_AI_Type_1>();
     custom_Combo_AI_IO_Type_1 = get<Custom_Combo_AI_Type_1>();
-    loot_Manager = get<Loot_Manager>();
+    loot_Manager = get<CreepLoot>();
     isDead = false;
     ai_tag = get<Info_TAG>();
     currentHealth = maxHealth;
@@ -86,11 +86,10 @@ void AI_Health_Creep::Die() {
         if (loot_Manager) loot_Manager->on_loot();
         if (auto* back = get<Return_to_pooler_after_time>()) back->start_delay_remove();
     }
-    if (Level_Manager_In_Game::HasReference()) {
-        Level_Manager_In_Game::Instance().OnEnemyDeath(object());
-    } else {
-        engine::log::error("No Level_Manager_In_Game to report the death of " + object().name() + " to.");
-    }
+    if (auto* level = LevelInGamePort::find_or_log(
+            engine::LogLevel::Error,
+            "No Level_Manager_In_Game to report the death of " + object().name() + " to."))
+        level->OnEnemyDeath(object());
     if (auto* destroyer = get<DelayedDestroyer>()) destroyer->start_delay_Destroy();
 }
 

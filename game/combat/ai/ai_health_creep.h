@@ -10,7 +10,7 @@ class Animator;
 class Custom_Combo_AI_Type_1;
 class Custom_Range_AI_Type_1;
 class Info_TAG;
-class Loot_Manager;
+class CreepLoot;
 class RagdollManager;
 
 // The health of a pooled enemy creep. Damage counts only while one of its brains is cached:
@@ -25,7 +25,7 @@ public:
     bool isDead = false;
     engine::Ref<engine::Animator> animator;
     engine::Ref<Info_TAG> ai_tag;
-    engine::Ref<Loot_Manager> loot_Manager;
+    engine::Ref<CreepLoot> loot_Manager;
     // Where damage, coin and experience numbers appear.
     engine::Ref<engine::Object> float_text_point;
 

@@ -3,20 +3,15 @@
 #include "engine/anim/animator.h"
 #include "engine/core/log.h"
 #include "engine/core/object.h"
-#include "game/core/ui/health_ui_bar_2d_ui_slider_manager.h"
-#include "game/player/feedback/player_health.h"
+#include "game/core/shooter_player_health.h"
 
 namespace combat_ai {
 
 bool damage_player(engine::Object& target, float damage) {
-    Player_Health* player = target.get<Player_Health>();
+    ShooterPlayerHealth* player = target.get<ShooterPlayerHealth>();
     if (!player) return false;
     player->takeDamage(damage);
-    if (Health_UI_Bar_2D_ui_Slider_Manager* bar = player->health_UI_Bar_2D_Ui_Slider_Manager.get();
-        bar && bar->currentHealth > 0.0f) {
-        bar->currentHealth -= damage;
-        bar->UpdateHealthBar();
-    }
+    player->lower_hud_bar(damage);
     return true;
 }
 

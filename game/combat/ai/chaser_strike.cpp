@@ -13,20 +13,17 @@
 #include "engine/physics/collider.h"
 #include "engine/physics/physics_world.h"
 #include "game/combat/ai/brain_motion.h"
-#include "game/core/ui/health_ui_bar_2d_space_manager.h"
-#include "game/player/camera/camera_shaker.h"
-#include "game/player/combat_input/block_manager.h"
-#include "game/player/controller/health_manager.h"
-#include "game/player/feedback/get_hurt_screen.h"
+#include "game/core/hit_feedback_ports.h"
+#include "game/core/sibling_ports.h"
 
 namespace chaser {
 
-bool StruckSet::contains(const Brask::Player::HealthManager& target) const {
+bool StruckSet::contains(const PlayerHealthPort& target) const {
     return std::any_of(struck_.begin(), struck_.end(),
                        [&target](const auto& ref) { return ref.get() == &target; });
 }
 
-void StruckSet::add(Brask::Player::HealthManager& target) {
+void StruckSet::add(PlayerHealthPort& target) {
     if (!contains(target)) struck_.emplace_back(target);
 }
 
@@ -34,7 +31,7 @@ void strike_around(engine::Runtime& runtime, const engine::Vec3& point, float ra
                    int32_t damage, StruckSet& struck, std::vector<engine::Collider*>& scratch) {
     engine::PhysicsWorld::of(runtime).overlap_sphere(scratch, point, range, mask);
     for (engine::Collider* collider : scratch) {
-        auto* target = collider->object().get<Brask::Player::HealthManager>();
+        auto* target = collider->object().get<PlayerHealthPort>();
         if (!target || struck.contains(*target)) continue;
         struck.add(*target);
         strike_player(*target, damage);
@@ -43,29 +40,29 @@ void strike_around(engine::Runtime& runtime, const engine::Vec3& point, float ra
 
 namespace {
 
-void wound(Brask::Player::HealthManager& target, int32_t damage) {
+void wound(PlayerHealthPort& target, int32_t damage) {
     target.takeDamage(damage);
-    if (Health_UI_Bar_2D_Space_Manager::HasReference())
-        Health_UI_Bar_2D_Space_Manager::Instance().Apply_Damage_to_2d_health_bar(damage);
-    if (Get_Hurt_Screen::HasReference()) Get_Hurt_Screen::Instance().screen_flash();
+    if (SpaceHealthBarPort::HasReference())
+        SpaceHealthBarPort::Instance().Apply_Damage_to_2d_health_bar(damage);
+    if (HurtScreenPort::HasReference()) HurtScreenPort::Instance().screen_flash();
 }
 
 void shake_camera() {
-    if (Brask::Player::CameraShaker* shaker = Brask::Player::CameraShaker::Instance()) shaker->Shake();
+    if (CameraShakerPort* shaker = CameraShakerPort::current()) shaker->shake_once();
 }
 
 }  // namespace
 
-void strike_player(Brask::Player::HealthManager& target, int32_t damage) {
+void strike_player(PlayerHealthPort& target, int32_t damage) {
     // A scene without the block button cannot block.
-    const bool blocking = Block_Manager::HasReference() && Block_Manager::Instance().blocking;
+    const bool blocking = BlockPort::HasReference() && BlockPort::Instance().is_blocking();
     if (!blocking) {
         wound(target, damage);
         shake_camera();
         return;
     }
     shake_camera();
-    const float reduction = Block_Manager::Instance().GetDamageReductionPercentage();
+    const float reduction = BlockPort::Instance().GetDamageReductionPercentage();
     // A reduction past 1 would turn the blow into healing; it blocks everything instead.
     if (reduction >= 1.0f) return;
     engine::log::info(engine::text::float_text(reduction));

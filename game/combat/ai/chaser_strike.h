@@ -15,9 +15,7 @@ class Object;
 class Runtime;
 class Transform;
 }  // namespace engine
-namespace Brask::Player {
-class HealthManager;
-}
+class PlayerHealthPort;
 
 // What the two first-person chasers share: the hit window's sphere test, the blow to the
 // player with its block, and the walk after the player. Each chaser keeps its own decisions.
@@ -27,13 +25,13 @@ namespace chaser {
 // spheres (or in one for many frames) is hit once per window.
 class StruckSet {
 public:
-    bool contains(const Brask::Player::HealthManager& target) const;
-    void add(Brask::Player::HealthManager& target);
+    bool contains(const PlayerHealthPort& target) const;
+    void add(PlayerHealthPort& target);
     void clear() { struck_.clear(); }
     std::size_t size() const { return struck_.size(); }
 
 private:
-    std::vector<engine::Ref<Brask::Player::HealthManager>> struck_;
+    std::vector<engine::Ref<PlayerHealthPort>> struck_;
 };
 
 // Strikes every not yet struck player whose collider on `mask` lies within `range` of `point`.
@@ -43,7 +41,7 @@ void strike_around(engine::Runtime& runtime, const engine::Vec3& point, float ra
 
 // One blow of `damage` to the player, through the block: the health, the HUD bar, the hurt
 // flash and a camera shake. A full block only shakes the camera.
-void strike_player(Brask::Player::HealthManager& target, int32_t damage);
+void strike_player(PlayerHealthPort& target, int32_t damage);
 
 // The walk's state that the chasers carry as fields.
 struct Walk {

@@ -18,9 +18,9 @@
 #include "game/combat/ai/custom_combo_ai_type_1.h"
 #include "game/combat/ai/extra_combo.h"
 #include "game/combat/ai/game_type_check.h"
-#include "game/core/ui/health_bar_world_space_manager.h"
-#include "game/core/ui/health_ui_bar_2d_ui_slider_manager.h"
-#include "game/core/ui/pvp_2d_health_bar.h"
+#include "game/combat/ai/health_bar_world_space_manager.h"
+#include "game/combat/ai/health_ui_bar_2d_ui_slider_manager.h"
+#include "game/combat/ai/pvp_2d_health_bar.h"
 
 using combat_ai::game_is;
 

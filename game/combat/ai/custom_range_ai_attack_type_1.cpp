@@ -17,7 +17,7 @@
 #include "game/combat/ai/custom_range_ai_type_1.h"
 #include "game/combat/ai/extra_combo.h"
 #include "game/combat/ai/game_type_check.h"
-#include "game/combat/projectiles/muzzle_generator.h"
+#include "game/combat/ai/muzzle_generator.h"
 #include "game/core/pool/object_pooler.h"
 #include "game/core/pool/return_to_pooler_after_time.h"
 

@@ -17,10 +17,10 @@
 #include "game/combat/ai/ai_health_creep.h"
 #include "game/combat/ai/custom_slender_ai_io_type_1.h"
 #include "game/combat/ai/game_type_check.h"
-#include "game/core/ui/health_bar_3d_space_manager.h"
-#include "game/core/ui/health_bar_world_space_manager.h"
-#include "game/core/ui/pvp_2d_health_bar.h"
-#include "game/player/camera/camera_shake.h"
+#include "game/combat/ai/health_bar_3d_space_manager.h"
+#include "game/combat/ai/health_bar_world_space_manager.h"
+#include "game/combat/ai/pvp_2d_health_bar.h"
+#include "game/core/util/camera_shake.h"
 
 namespace {
 

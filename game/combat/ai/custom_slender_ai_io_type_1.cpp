@@ -14,8 +14,8 @@
 #include "game/combat/ai/custom_combo_ai_attack_type_1.h"
 #include "game/combat/ai/custom_slender_ai_attack_io_type_1.h"
 #include "game/combat/ai/faction_brain.h"
+#include "game/combat/ai/health_ui_bar_2d_ui_slider_manager.h"
 #include "game/combat/ai/info_tag.h"
-#include "game/core/ui/health_ui_bar_2d_ui_slider_manager.h"
 
 using combat_ai::kSpeedParameter;
 

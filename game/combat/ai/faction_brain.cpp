@@ -16,12 +16,12 @@
 #include "game/combat/ai/custom_combo_ai_type_1.h"
 #include "game/combat/ai/field_of_view.h"
 #include "game/combat/ai/game_type_check.h"
+#include "game/combat/ai/health_ui_bar_2d_ui_slider_manager.h"
 #include "game/combat/ai/info_tag.h"
 #include "game/combat/ai/patrol.h"
 #include "game/combat/ai/player_target.h"
-#include "game/combat/spawn/ragdoll_manager.h"
-#include "game/core/ui/health_ui_bar_2d_ui_slider_manager.h"
-#include "game/player/feedback/player_health.h"
+#include "game/combat/ai/ragdoll_manager.h"
+#include "game/core/shooter_player_health.h"
 
 using combat_ai::kSpeedParameter;
 
@@ -199,7 +199,7 @@ void FactionBrain::forget_revived() {
     // A player revived by some other path than a fighter's revive is a target again.
     std::erase_if(ignoreList, [](const engine::Ref<engine::Object>& o) {
         if (!o) return true;
-        const Player_Health* health = o->get<Player_Health>();
+        const ShooterPlayerHealth* health = o->get<ShooterPlayerHealth>();
         return health && !health->isDead;
     });
 }
@@ -225,7 +225,7 @@ void FactionBrain::FindOpponent() {
     std::erase_if(foundTarget, [](const DistanceInfo& d) { return !d.transform; });
     for (const DistanceInfo& entry : foundTarget) {
         engine::Object& candidate = *entry.transform;
-        const Player_Health* health = candidate.get<Player_Health>();
+        const ShooterPlayerHealth* health = candidate.get<ShooterPlayerHealth>();
         if (!health) {
             engine::log::warning("component is missing on " + candidate.name());
             continue;
@@ -246,7 +246,7 @@ void FactionBrain::FindOpponent() {
 bool FactionBrain::target_dead(const engine::Object& target) const {
     if (const auto* h = target.get<AI_Health>(); h && h->isDead) return true;
     if (const auto* h = target.get<AI_Health_Creep>(); h && h->isDead) return true;
-    if (const auto* h = target.get<Player_Health>(); h && h->isDead) return true;
+    if (const auto* h = target.get<ShooterPlayerHealth>(); h && h->isDead) return true;
     return false;
 }
 

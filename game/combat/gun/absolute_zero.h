@@ -3,16 +3,14 @@
 #include <cstdint>
 #include <string>
 
-#include "game/core/singleton.h"
+#include "game/core/loadout_ports.h"
 
 // The "Absolute_Zero" skill's values: a hit while it is ready deals extra damage and freezes the
 // enemy, then the skill cools down.
-class Absolute_Zero : public Singleton<Absolute_Zero> {
+class Absolute_Zero : public SingletonThrough<Absolute_Zero, AbsoluteZeroPort> {
 public:
     // The freeze effect hung on a hit enemy.
     std::string impact_pool_tag;
-    int32_t current_level = 0;
-    bool on_off = false;
     bool is_cooldown = false;
     // Seconds since the cooldown began.
     float cooldownTimer = 0.0f;

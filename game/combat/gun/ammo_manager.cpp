@@ -14,12 +14,10 @@
 #include "engine/rig/ik_solver.h"
 #include "engine/ui/text.h"
 #include "game/combat/gun/out_of_bullet_manager.h"
-#include "game/core/flow/level_manager_in_game.h"
-#include "game/player/feedback/player_health.h"
-#include "game/progression/equipment/equipment_keys.h"
-#include "game/progression/equipment/equipment_manager.h"
-#include "game/progression/skills/skill_manager.h"
-#include "game/progression/stats/stats_manager.h"
+#include "game/core/flow_ports.h"
+#include "game/core/loadout_ports.h"
+#include "game/core/shooter_player_health.h"
+#include "game/core/util/equipment_keys.h"
 
 namespace maths = engine::maths;
 
@@ -65,7 +63,7 @@ void Ammo_Manager::update() {
 void Ammo_Manager::init() {
     if (!HasReference()) return;
     SetWeapon_And_Ammo(
-        Equipment_Manager::Instance().getcurrent_EquipmentNameBySlot(Equipment_Slot_Key::Wepaon), true);
+        EquipmentSlotsPort::Instance().getcurrent_EquipmentNameBySlot(Equipment_Slot_Key::Wepaon), true);
 }
 
 Ammo_Manager::AmmoData* Ammo_Manager::find(const std::optional<std::string>& name) {
@@ -83,7 +81,7 @@ const Ammo_Manager::AmmoData* Ammo_Manager::find(const std::optional<std::string
 }
 
 int32_t Ammo_Manager::magazine_size() const {
-    return maths::round_to_int(Stats_Manager::Instance().getStat("BulletCount_Per_Magazine"));
+    return maths::round_to_int(StatsPort::Instance().getStat("BulletCount_Per_Magazine"));
 }
 
 void Ammo_Manager::show_hud(int32_t magazine, int32_t reserve) {
@@ -201,7 +199,7 @@ void Ammo_Manager::delay_check() {
     // A level that was cleared, failed or lost to the player's death meanwhile has had its
     // window; a second one would stack on it.
     if (player_dead()) return;
-    Level_Manager_In_Game& level = Level_Manager_In_Game::Instance();
+    LevelInGamePort& level = LevelInGamePort::Instance();
     if (level.level_ended()) return;
     Out_Of_Bullet_Manager& window = Out_Of_Bullet_Manager::Instance();
     if (window.current_refill_amount < window.max_refill_amount)
@@ -228,7 +226,7 @@ engine::Routine Ammo_Manager::Reload(std::size_t record) {
     }
     if (fullBodySolver) fullBodySolver->set_position_weight(0.0f);
 
-    const float speed = Stats_Manager::Instance().getStat("ReloadSpeed");
+    const float speed = StatsPort::Instance().getStat("ReloadSpeed");
     const float seconds = reload_seconds(speed);
     engine::log::info("reload speed" + engine::text::float_text(speed));
     engine::log::info("Reload Speed: " + engine::text::float_text(speed) +
@@ -249,7 +247,7 @@ engine::Routine Ammo_Manager::Reload(std::size_t record) {
     if (shown) SetWeapon_And_Ammo(r.equipment_name, false);
 
     const int32_t overload =
-        Skill_Manager::HasReference() ? Skill_Manager::Instance().getSkillLevel("Overload") : 0;
+        SkillLevelsPort::HasReference() ? SkillLevelsPort::Instance().getSkillLevel("Overload") : 0;
     if (overload >= 1 && overload <= 3) {
         if (shown)
             IncreaseAmmo(overload);

@@ -10,7 +10,7 @@
 #include "engine/core/ref.h"
 #include "engine/core/routine.h"
 #include "engine/media/audio_clip.h"
-#include "game/core/singleton.h"
+#include "game/core/loadout_ports.h"
 
 namespace engine {
 class Animator;
@@ -18,11 +18,11 @@ class AudioSource;
 class FullBodySolver;
 class Text;
 }  // namespace engine
-class Player_Health;
+class ShooterPlayerHealth;
 
 // The gun's ammunition: one record per weapon with a magazine and a finite reserve, the timed
 // automatic reload, the HUD text "magazine/reserve", and what happens once everything is spent.
-class Ammo_Manager : public Singleton<Ammo_Manager> {
+class Ammo_Manager : public SingletonThrough<Ammo_Manager, WeaponAmmoPort> {
 public:
     struct AmmoData {
         std::string slot_key;
@@ -50,7 +50,7 @@ public:
         void LogSeconds() const;
     };
 
-    engine::Ref<Player_Health> player_Health;
+    engine::Ref<ShooterPlayerHealth> player_Health;
     engine::Ref<engine::Animator> animator;
     engine::Ref<engine::AudioSource> audioSource;
     engine::AudioClipHandle reload_clip;
@@ -66,7 +66,7 @@ public:
     static float reload_seconds(float reloadSpeed);
 
     void init();
-    void SetWeapon_And_Ammo(const std::optional<std::string>& weaponName, bool loadMagazine);
+    void SetWeapon_And_Ammo(const std::optional<std::string>& weaponName, bool loadMagazine) override;
     void SwitchWeapon(const std::string& weaponName);
     // Takes the rounds of one shot; without a name the weapon shown is meant. False when no
     // round could be taken because the magazine was already empty: the reload starts instead.

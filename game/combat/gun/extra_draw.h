@@ -4,20 +4,18 @@
 
 #include "engine/core/ref.h"
 #include "engine/core/routine.h"
-#include "game/core/singleton.h"
+#include "game/core/loadout_ports.h"
 
 class Pistol_Manager;
 
 // The "Extra_Draw" skill: every few normal shots the gun fires one more, for free.
-class Extra_Draw : public Singleton<Extra_Draw> {
+class Extra_Draw : public SingletonThrough<Extra_Draw, ExtraDrawPort> {
 public:
-    bool on_off = false;
     engine::Ref<Pistol_Manager> pistol_Manager;
     int32_t current_shoot_count = 0;
     int32_t extra_shoot_when_reach_current_shoot_count_level_1 = 10;
     int32_t extra_shoot_when_reach_current_shoot_count_level_2 = 9;
     int32_t extra_shoot_when_reach_current_shoot_count_level_3 = 8;
-    int32_t current_level = 0;
     float delay_shoot = 0.25f;
 
     // Counts one normal shot; the shot that reaches the level's count brings the extra one.

@@ -4,11 +4,11 @@
 #include "engine/core/runtime.h"
 #include "engine/ui/button.h"
 #include "game/combat/gun/ammo_manager.h"
-#include "game/core/flow/level_manager_in_game.h"
-#include "game/core/game_manager.h"
+#include "game/core/flow_ports.h"
+#include "game/core/game_identity.h"
+#include "game/core/loadout_ports.h"
 #include "game/core/ui/ui_slide_in_out_screen_center.h"
-#include "game/progression/equipment/equipment_keys.h"
-#include "game/progression/equipment/equipment_manager.h"
+#include "game/core/util/equipment_keys.h"
 #include "game/services/ads/pellix_outofbullet_reward.h"
 
 void Out_Of_Bullet_Manager::start() {
@@ -29,7 +29,7 @@ void Out_Of_Bullet_Manager::on_out_of_bullet() {
     if (auto* slide = out_of_bullet_window->get<UISlide_InOut_Screen_Center>()) slide->MoveToCenterOfScreen();
 }
 
-void Out_Of_Bullet_Manager::on_out_of_bullet_button_click() { Level_Manager_In_Game::Instance().RetryGame(); }
+void Out_Of_Bullet_Manager::on_out_of_bullet_button_click() { LevelInGamePort::Instance().RetryGame(); }
 
 void Out_Of_Bullet_Manager::on_refill_button_click() {
     Pellix_Outofbullet_Reward::Instance().ShowRewardedAd();
@@ -40,11 +40,11 @@ void Out_Of_Bullet_Manager::OnRewarded() { start_routine(HandleReward()); }
 engine::Routine Out_Of_Bullet_Manager::HandleReward() {
     co_await engine::end_of_frame();
     current_refill_amount = engine::maths::saturating_add(current_refill_amount, 1);
-    if (!GameManager::HasReference() ||
-        !GameManager::Instance().checkGameType(GameType::Prendak_3D_Shooting_Gun))
+    if (!GameIdentity::HasReference() ||
+        !GameIdentity::Instance().checkGameType(GameType::Prendak_3D_Shooting_Gun))
         co_return;
     Ammo_Manager::Instance().ResetWeaponBullet(
-        Equipment_Manager::Instance().getcurrent_EquipmentNameBySlot(Equipment_Slot_Key::Wepaon));
+        EquipmentSlotsPort::Instance().getcurrent_EquipmentNameBySlot(Equipment_Slot_Key::Wepaon));
     if (out_of_bullet_window)
         if (auto* slide = out_of_bullet_window->get<UISlide_InOut_Screen_Center>())
             slide->MoveToOriginalPosition();

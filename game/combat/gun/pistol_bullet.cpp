@@ -8,12 +8,12 @@
 #include "engine/physics/collision.h"
 #include "engine/physics/rigid_body.h"
 #include "game/combat/ai/ai_health_creep.h"
+#include "game/combat/ai/health_bar_world_space_manager.h"
 #include "game/combat/spawn/contact_point_detector.h"
 #include "game/core/pool/object_pooler.h"
 #include "game/core/pool/return_to_pooler.h"
 #include "game/core/pool/return_to_pooler_after_time.h"
 #include "game/core/pool/simultaneous_sounds_pool_manager.h"
-#include "game/core/ui/health_bar_world_space_manager.h"
 
 namespace {
 

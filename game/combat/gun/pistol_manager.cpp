@@ -16,25 +16,23 @@
 #include "game/combat/ai/custom_combo_ai_type_1.h"
 #include "game/combat/ai/custom_range_ai_type_1.h"
 #include "game/combat/ai/frozen_debuff.h"
+#include "game/combat/ai/health_bar_world_space_manager.h"
+#include "game/combat/ai/muzzle_generator.h"
 #include "game/combat/gun/absolute_zero.h"
 #include "game/combat/gun/ammo_manager.h"
 #include "game/combat/gun/careless.h"
 #include "game/combat/gun/extra_draw.h"
 #include "game/combat/gun/pistol_bullet.h"
-#include "game/combat/projectiles/muzzle_generator.h"
 #include "game/combat/spawn/contact_point_detector.h"
+#include "game/core/loadout_ports.h"
 #include "game/core/pool/object_pooler.h"
 #include "game/core/pool/pool_object_attach_handler.h"
+#include "game/core/pool/pooled_copy_reset.h"
 #include "game/core/pool/pooler_object_naming.h"
-#include "game/core/pool/pooler_object_reset.h"
 #include "game/core/pool/return_to_pooler_after_time.h"
 #include "game/core/pool/simultaneous_sounds_pool_manager.h"
-#include "game/core/ui/health_bar_world_space_manager.h"
-#include "game/player/feedback/player_health.h"
-#include "game/progression/equipment/equipment_keys.h"
-#include "game/progression/equipment/equipment_manager.h"
-#include "game/progression/skills/skill_manager.h"
-#include "game/progression/stats/stats_manager.h"
+#include "game/core/shooter_player_health.h"
+#include "game/core/util/equipment_keys.h"
 
 namespace maths = engine::maths;
 
@@ -44,11 +42,11 @@ namespace {
 constexpr float kMissedBounceLength = 100.0f;
 
 std::optional<std::string> equipped_weapon() {
-    return Equipment_Manager::Instance().getcurrent_EquipmentNameBySlot(Equipment_Slot_Key::Wepaon);
+    return EquipmentSlotsPort::Instance().getcurrent_EquipmentNameBySlot(Equipment_Slot_Key::Wepaon);
 }
 
 int32_t skill_level(const char* name) {
-    return Skill_Manager::HasReference() ? Skill_Manager::Instance().getSkillLevel(name) : 0;
+    return SkillLevelsPort::HasReference() ? SkillLevelsPort::Instance().getSkillLevel(name) : 0;
 }
 
 // A scene without a sound manager shoots in silence.
@@ -83,14 +81,13 @@ void Pistol_Manager::OnShootButtonPressed() {
 }
 
 void Pistol_Manager::set_fire_frequency() {
-    const Stats_Manager& table = Stats_Manager::Instance();
+    const StatsPort& table = StatsPort::Instance();
     const float speed = table.getStat("AttackSpeed");
     if (speed == 0.0f) {
         shoot_frequency = max_speed;
         return;
     }
-    shoot_frequency =
-        max_speed + (min_speed - max_speed) * maths::clamp01(speed / table.max_attack_speed_amount);
+    shoot_frequency = max_speed + (min_speed - max_speed) * maths::clamp01(speed / table.max_attack_speed());
 }
 
 engine::Routine Pistol_Manager::ShootWithDelay() {
@@ -182,7 +179,7 @@ void Pistol_Manager::handle_hit_enemy(engine::Collider& collider, const engine::
         engine::log::info("Custom_Range_AI_Type_1 was hit and on_get_hit() was called.");
     }
 
-    float damage = Stats_Manager::Instance().getStat("AttackPower");
+    float damage = StatsPort::Instance().getStat("AttackPower");
     float bonus = 0.0f;
     const engine::Quat facing = maths::look_rotation(hit.normal);
 
@@ -326,7 +323,7 @@ void Pistol_Manager::shoot_projectile() {
     if (!bullet) return;
     const std::optional<std::string> weapon = equipped_weapon();
     shot_feedback(weapon, getWeaponEffectByWeaponName(weapon));
-    if (auto* reset = bullet->get_in_children<Pooler_Object_Reset>(true))
+    if (auto* reset = bullet->get_in_children<PooledCopyReset>(true))
         reset->reset_pool_object(bullet_poolTag);
     else
         engine::log::warning(bullet->name() + " has no Pooler_Object_Reset to reset.");

@@ -12,7 +12,7 @@
 #include "engine/core/routine.h"
 #include "engine/physics/physics_layers.h"
 #include "engine/physics/ray_hit.h"
-#include "game/core/singleton.h"
+#include "game/core/loadout_ports.h"
 
 namespace engine {
 class Animator;
@@ -23,12 +23,12 @@ struct Ray;
 }  // namespace engine
 class Extra_Draw;
 class Muzzle_Generator;
-class Player_Health;
+class ShooterPlayerHealth;
 
 // The shooter player's gun. A tap fires once per fire interval (from "AttackSpeed") while the
 // equipped weapon is neither reloading nor spent: an instant ray from the screen centre that
 // bounces with the "Ricochet" skill, or a pooled bullet.
-class Pistol_Manager : public Singleton<Pistol_Manager> {
+class Pistol_Manager : public SingletonThrough<Pistol_Manager, RicochetPort> {
 public:
     enum class DetectionType : int32_t { Raycast = 0, Projectile = 1 };
 
@@ -45,7 +45,7 @@ public:
 
     engine::Ref<engine::Animator> animator;
     std::string fire_animator_name;
-    engine::Ref<Player_Health> player_Health;
+    engine::Ref<ShooterPlayerHealth> player_Health;
     DetectionType detectionType = DetectionType::Raycast;
     engine::Ref<Extra_Draw> extra_Draw;
     engine::Ref<engine::Object> shootPosition;
@@ -68,6 +68,10 @@ public:
     std::string crit_hit_impct_sound_pool_tag;
     bool ricochet = false;
     int32_t ricochet_count = 1;
+    void set_ricochet(bool on, int32_t count) override {
+        ricochet = on;
+        ricochet_count = count;
+    }
     bool sequentially_naming = false;
     int32_t nextSequentialNumber = 1;
 

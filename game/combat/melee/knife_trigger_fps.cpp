@@ -11,7 +11,7 @@
 #include "engine/media/audio_source.h"
 #include "engine/physics/collider.h"
 #include "game/combat/ai/ai_health.h"
-#include "game/combat/melee/knockback_effect.h"
+#include "game/combat/ai/knockback_effect.h"
 #include "game/combat/spawn/contact_point_detector.h"
 #include "game/combat/spawn/label.h"
 #include "game/core/audio/audio_manager.h"

@@ -4,9 +4,9 @@
 #include "engine/core/runtime.h"
 #include "engine/physics/collision.h"
 #include "engine/physics/rigid_body.h"
+#include "game/combat/ai/health_bar_3d_space_manager.h"
 #include "game/combat/projectiles/throw_reward.h"
-#include "game/core/ui/health_bar_3d_space_manager.h"
-#include "game/progression/bars/exp_ui_bar_2d_space_manager.h"
+#include "game/core/sibling_ports.h"
 
 void BrickController::start() {
     rb = get<engine::RigidBody>();
@@ -32,7 +32,7 @@ void BrickController::on_collision_enter(const engine::Collision& collision) {
     const int32_t amount = projectiles::draw_amount(runtime(), max_damage, min_damage);
     projectiles::show_experience(runtime(), damage_text_pro_Prefab, collision.point, amount,
                                  impact_sound_pool_tag);
-    if (Exp_UI_Bar_2D_Space_Manager::HasReference()) Exp_UI_Bar_2D_Space_Manager::Instance().AddExp(amount);
+    if (ExperienceBarPort::HasReference()) ExperienceBarPort::Instance().AddExp(amount);
     if (auto* bar = other->get_in_children<Health_Bar_3D_Space_Manager>())
         bar->takeDamage(static_cast<float>(amount));
     hashit_target = false;

@@ -11,8 +11,8 @@
 #include "engine/core/text.h"
 #include "engine/media/camera.h"
 #include "game/core/pool/object_pooler.h"
+#include "game/core/pool/pooled_copy_reset.h"
 #include "game/core/pool/pooler_object_naming.h"
-#include "game/core/pool/pooler_object_reset.h"
 
 namespace {
 
@@ -83,7 +83,7 @@ engine::Object* Spawn_Object_In_Front_Of_Camera_With_Formation::launch(const eng
     engine::Object* launched =
         Tessaline::ObjectPooler::Instance().GetFromPool(object_pooler_name, position, rotation);
     if (!launched) return nullptr;
-    if (auto* reset = launched->get_in_children<Pooler_Object_Reset>(true))
+    if (auto* reset = launched->get_in_children<PooledCopyReset>(true))
         reset->reset_pool_object(object_pooler_name);
     set_sequentially_name(*launched);
     return launched;

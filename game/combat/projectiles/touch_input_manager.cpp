@@ -42,10 +42,7 @@ void TouchInputManager::on_pointer_up(const engine::PointerEvent& event) {
     const auto hit = engine::PhysicsWorld::of(runtime()).ray_cast(ray.origin, ray.direction, engine::kNoLimit,
                                                                   ~ignore_ray_cast_layer);
     const engine::Vec3 point = hit ? hit->point : ray.origin + ray.direction * kSkyAimDistance;
-    if (!Spawn_Object_In_Front_Of_Camera_With_Formation::HasReference()) {
-        engine::log::warning("No formation spawner to throw with.");
-        return;
-    }
-    Spawn_Object_In_Front_Of_Camera_With_Formation::Instance()
-        .spawn_multiple_obj_and_aim_to_target_arranged_in_a_solid_circle(point);
+    if (auto* spawner = Spawn_Object_In_Front_Of_Camera_With_Formation::find_or_log(
+            engine::LogLevel::Warning, "No formation spawner to throw with."))
+        spawner->spawn_multiple_obj_and_aim_to_target_arranged_in_a_solid_circle(point);
 }

@@ -1,10 +1,10 @@
 #include "game/combat/spawn/auto_init.h"
 
 #include "game/combat/ai/ai_health_creep.h"
+#include "game/combat/ai/creep_loot.h"
 #include "game/combat/ai/custom_combo_ai_attack_type_1.h"
 #include "game/combat/ai/custom_range_ai_attack_type_1.h"
-#include "game/core/ui/health_bar_world_space_manager.h"
-#include "game/progression/rewards/loot_manager.h"
+#include "game/combat/ai/health_bar_world_space_manager.h"
 
 void Auto_Init::start() {
     if (!auto_init) return;

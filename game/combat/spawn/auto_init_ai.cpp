@@ -1,8 +1,8 @@
 #include "game/combat/spawn/auto_init_ai.h"
 
 #include "game/combat/ai/ai_health_creep.h"
-#include "game/core/ui/health_bar_world_space_manager.h"
-#include "game/progression/rewards/loot_manager.h"
+#include "game/combat/ai/creep_loot.h"
+#include "game/combat/ai/health_bar_world_space_manager.h"
 
 void Auto_Init_AI::start() {
     if (aI_Health_Creep) aI_Health_Creep->init_ai_health();

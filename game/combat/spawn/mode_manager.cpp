@@ -8,10 +8,10 @@
 #include "engine/ui/button.h"
 #include "engine/ui/rect_transform.h"
 #include "game/combat/ai/game_type_check.h"
+#include "game/combat/spawn/cover_loading_port.h"
 #include "game/combat/spawn/monster_spawner.h"
 #include "game/combat/spawn/spawn_steps.h"
 #include "game/combat/spawn/ui_controll_hf.h"
-#include "game/core/flow/loading_and_disappear.h"
 #include "game/core/ui/ui_slide_in_out.h"
 
 namespace {
@@ -58,4 +58,4 @@ void Mode_Manager::handle_switch_model_when_loading() {
     object_of(switch_traning_mode_ui, "switch_traning_mode_ui").set_active(false);
 }
 
-void Mode_Manager::start_cover() { Loading_And_Disappear::Instance().start_loading(); }
+void Mode_Manager::start_cover() { CoverLoadingPort::Instance().start_loading(); }

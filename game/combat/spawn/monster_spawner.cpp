@@ -13,20 +13,19 @@
 #include "game/combat/spawn/fight.h"
 #include "game/combat/spawn/spawn_steps.h"
 #include "game/core/pool/object_pooler.h"
-#include "game/progression/heroes/upgrade_and_envolution_manager.h"
+#include "game/core/sibling_ports.h"
 
 void MonsterSpawner::init() {
     original_spawn_speed = spawnInterval;
-    Upgrade_And_Envolution_Manager& farm = Upgrade_And_Envolution_Manager::Instance();
+    FarmLevelsPort& farm = FarmLevelsPort::Instance();
     objectPoolerName = farm.GetCurrentPoolerTag();
-    maxSpawnCount = farm.upgrade_stats_level;
-    farm.EvolutionStatsLevelChanged.add(*this,
-                                        [this](int32_t value) { OnEvolutionStatsLevelChanged(value); });
-    farm.UpgradeStatsLevelChanged.add(*this, [this](int32_t value) { OnUpgradeStatsLevelChanged(value); });
+    maxSpawnCount = farm.GetUpgradeStatsLevel();
+    farm.evolution_level_changed().add(*this, [this](int32_t value) { OnEvolutionStatsLevelChanged(value); });
+    farm.upgrade_level_changed().add(*this, [this](int32_t value) { OnUpgradeStatsLevelChanged(value); });
 }
 
 void MonsterSpawner::OnEvolutionStatsLevelChanged(int32_t value) {
-    objectPoolerName = Upgrade_And_Envolution_Manager::Instance().GetCurrentPoolerTag();
+    objectPoolerName = FarmLevelsPort::Instance().GetCurrentPoolerTag();
     maxSpawnCount = value;
 }
 

@@ -4,7 +4,7 @@
 #include "engine/core/runtime.h"
 #include "engine/ui/rect_transform.h"
 #include "game/combat/ai/custom_combo_ai_type_1.h"
-#include "game/core/pool/pooler_object_reset.h"
+#include "game/core/pool/pooled_copy_reset.h"
 #include "game/core/ui/ui_slide_in_out.h"
 
 namespace spawn_steps {
@@ -17,8 +17,8 @@ engine::Object* pick_point(const std::vector<engine::Ref<engine::Object>>& point
 }
 
 void reset_copy(engine::Object& copy, const std::string& tag) {
-    Pooler_Object_Reset* reset = copy.get<Pooler_Object_Reset>();
-    if (!reset && copy.child(0)) reset = copy.child(0)->get<Pooler_Object_Reset>();
+    PooledCopyReset* reset = copy.get<PooledCopyReset>();
+    if (!reset && copy.child(0)) reset = copy.child(0)->get<PooledCopyReset>();
     if (!reset) throw engine::NullReferenceError(copy.name() + " has no Pooler_Object_Reset.");
     reset->reset_pool_object(tag);
 }

@@ -4,8 +4,8 @@
 
 #include "engine/core/runtime.h"
 #include "engine/core/transform.h"
+#include "game/core/shooter_player_health.h"
 #include "game/player/controller/health_manager.h"
-#include "game/player/feedback/player_health.h"
 
 void Camera_Dead::StartFalling() {
     remember_rest();

@@ -2,15 +2,15 @@
 
 #include "engine/core/maths.h"
 #include "engine/core/ref.h"
-#include "game/core/singleton.h"
+#include "game/player/controller/death_view_ports.h"
 
-class Player_Health;
+class ShooterPlayerHealth;
 
 // Lowers and tilts the camera after the player's death, for either health component: an
 // accelerating sink down to targetHeight and a pitch eased toward targetXRotation.
-class Camera_Dead : public Singleton<Camera_Dead> {
+class Camera_Dead : public SingletonThrough<Camera_Dead, FallingCameraPort> {
 public:
-    engine::Ref<Player_Health> player_Health;
+    engine::Ref<ShooterPlayerHealth> player_Health;
     // The lowest local height.
     float targetHeight = -1.0f;
     // The starting sink speed, and the rate of the tilt.
@@ -24,7 +24,7 @@ public:
 
     void update() override;
 
-    void StartFalling();
+    void StartFalling() override;
 
 private:
     void sink_and_tilt(float dt);

@@ -7,9 +7,9 @@
 #include "engine/core/object.h"
 #include "engine/core/runtime.h"
 #include "engine/input/input_state.h"
+#include "game/core/shooter_player_health.h"
 #include "game/player/controller/health_manager.h"
 #include "game/player/controller/player_controller.h"
-#include "game/player/feedback/player_health.h"
 
 namespace Brask::Player {
 
@@ -35,6 +35,7 @@ CameraShaker* CameraShaker::GetInstance(const std::string& name) {
 void CameraShaker::awake() {
     ClassState& state = class_state();
     state.instance = this;
+    become_current();
     registered_name_ = object().name();
     engine::Ref<CameraShaker>& entry = state.by_name[registered_name_];
     if (entry && entry.get() != this)

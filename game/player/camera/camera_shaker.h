@@ -7,13 +7,13 @@
 
 #include "engine/core/maths.h"
 #include "engine/core/ref.h"
-#include "engine/core/script.h"
+#include "game/core/hit_feedback_ports.h"
 #include "game/player/camera/camera_shake_instance.h"
 
 namespace engine {
 class ClipAnimation;
 }
-class Player_Health;
+class ShooterPlayerHealth;
 
 namespace Brask::Player {
 
@@ -21,11 +21,11 @@ class HealthManager;
 
 // Shakes the first-person camera: sums its shake instances every frame over a rest pose, holds
 // the head bob while anything shakes, and freezes once either player health reads dead.
-class CameraShaker : public engine::Script {
+class CameraShaker : public CameraShakerPort {
 public:
     using ShakeHandle = std::shared_ptr<CameraShakeInstance>;
 
-    engine::Ref<Player_Health> player_Health;
+    engine::Ref<ShooterPlayerHealth> player_Health;
     engine::Ref<engine::ClipAnimation> CamAnimations;
     // Edge memory of the debug shake's mouse button.
     bool pressed = false;
@@ -55,6 +55,7 @@ public:
     void on_destroy() override;
 
     ShakeHandle Shake();
+    void shake_once() override { Shake(); }
     ShakeHandle Shake(ShakeHandle shake);
     ShakeHandle ShakeOnce(float magnitude, float roughness, float fadeInTime, float fadeOutTime);
     ShakeHandle ShakeOnce(float magnitude, float roughness, float fadeInTime, float fadeOutTime,

@@ -4,13 +4,12 @@
 #include "engine/core/object.h"
 #include "engine/core/runtime.h"
 #include "engine/input/input_state.h"
-#include "game/core/flow/level_manager_transition_type.h"
-#include "game/core/game_manager.h"
-#include "game/core/ui/health_ui_bar_2d_space_manager.h"
-#include "game/player/camera/camera_dead.h"
+#include "game/core/flow_ports.h"
+#include "game/core/game_identity.h"
+#include "game/player/controller/death_view_ports.h"
+#include "game/player/controller/health_ui_bar_2d_space_manager.h"
 #include "game/player/controller/mouse_look.h"
 #include "game/player/controller/player_controller.h"
-#include "game/player/feedback/show_dead_ui.h"
 #include "game/services/analytics/ondrel.h"
 
 namespace Brask::Player {
@@ -50,17 +49,15 @@ void HealthManager::Die() {
     isDead = true;
     engine::log::info(object().name() + " died.");
     // Each step needs its manager; a missing one ends the death there, the steps before it done.
-    Show_Dead_UI::Instance().ShowDeadPanel();
+    DeadPanelPort::Instance().ShowDeadPanel();
     PlayerController::Instance().isControllable = false;
     MouseLook::Instance().set_enabled(false);
-    Camera_Dead::Instance().StartFalling();
+    FallingCameraPort::Instance().StartFalling();
     // Only the one-scene-per-level game names its level, and its scenes must hold the level
     // manager: there a missing one fails the lookup, every earlier step done. Elsewhere there may
     // be nothing to report.
-    const bool level_game =
-        GameManager::HasReference() && GameManager::Instance().checkGameType(GameType::Velmora_Dustrel);
-    if (level_game || LevelManager_TransitionType::HasReference())
-        Ondrel::Instance().FailLevel(LevelManager_TransitionType::Instance().getCurrentLevel_scene_name());
+    if (GameIdentity::game_is(GameType::Velmora_Dustrel) || LevelTransitionPort::HasReference())
+        Ondrel::Instance().FailLevel(LevelTransitionPort::Instance().getCurrentLevel_scene_name());
 }
 
 float HealthManager::GetHealthPercentage() const {

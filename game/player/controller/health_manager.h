@@ -7,7 +7,7 @@
 #include "engine/core/random.h"
 #include "engine/core/ref.h"
 #include "engine/media/audio_clip.h"
-#include "game/core/singleton.h"
+#include "game/core/sibling_ports.h"
 
 namespace engine {
 class Object;
@@ -19,7 +19,7 @@ namespace Brask::Player {
 // The first-person player's health, a singleton on the player object: whole numbers that may go
 // below 0. Its death shows the death screen, freezes input and look, sinks the camera and reports
 // the failed level. There is no revive for it.
-class HealthManager : public Singleton<HealthManager> {
+class HealthManager : public SingletonThrough<HealthManager, PlayerHealthPort> {
 public:
     // Set only by init_health.
     engine::Ref<PlayerController> player;
@@ -58,7 +58,7 @@ public:
 
     void update() override;
 
-    void takeDamage(int32_t damage);
+    void takeDamage(int32_t damage) override;
     void InstantDeath();
     void Die();
     // health / maximumHealth; 0 for a maximum of 0, negative below 0 health.

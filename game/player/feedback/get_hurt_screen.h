@@ -4,7 +4,7 @@
 
 #include "engine/core/ref.h"
 #include "engine/core/routine.h"
-#include "game/core/singleton.h"
+#include "game/core/hit_feedback_ports.h"
 
 namespace engine {
 class Image;
@@ -12,7 +12,7 @@ class Image;
 
 // The full-screen hurt overlay of the first-person player: a flash of its alpha, stronger the
 // lower the health.
-class Get_Hurt_Screen : public Singleton<Get_Hurt_Screen> {
+class Get_Hurt_Screen : public SingletonThrough<Get_Hurt_Screen, HurtScreenPort> {
 public:
     enum class FlashState : int32_t { None = 0, TransitionToMax = 1, HoldAtMax = 2, TransitionToMin = 3 };
 
@@ -26,7 +26,7 @@ public:
 
     // A flash that peaks at 1 - the health share. One that comes while the last is fading out
     // takes over from its current alpha at the same speed; during a rise or hold both run.
-    void screen_flash();
+    void screen_flash() override;
 
 private:
     float alpha() const;

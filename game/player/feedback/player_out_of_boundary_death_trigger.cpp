@@ -2,9 +2,8 @@
 
 #include "engine/core/object.h"
 #include "engine/physics/collider.h"
-#include "game/core/ui/health_ui_bar_2d_ui_slider_manager.h"
+#include "game/core/shooter_player_health.h"
 #include "game/player/controller/health_manager.h"
-#include "game/player/feedback/player_health.h"
 
 namespace Brask::Systems {
 
@@ -16,10 +15,9 @@ void Player_OutOfBoundary_Death_Trigger::on_trigger_enter(engine::Collider& othe
     engine::Object& entering = other.object();
     if (!engine::layer_in_mask(entering.layer(), triggerLayerMask)) return;
     if (auto* health = entering.get<Brask::Player::HealthManager>()) health->InstantDeath();
-    if (auto* health = entering.get<Player_Health>()) {
+    if (auto* health = entering.get<ShooterPlayerHealth>()) {
         health->takeDamage(kFallDamage);
-        if (health->health_UI_Bar_2D_Ui_Slider_Manager)
-            health->health_UI_Bar_2D_Ui_Slider_Manager->Apply_Damage_to_2d_health_bar_slider(kFallDamage);
+        health->lower_hud_bar(kFallDamage);
     }
 }
 

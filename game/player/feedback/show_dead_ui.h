@@ -2,7 +2,7 @@
 
 #include "engine/core/ref.h"
 #include "engine/core/routine.h"
-#include "game/core/singleton.h"
+#include "game/player/controller/death_view_ports.h"
 
 namespace engine {
 class CanvasGroup;
@@ -10,7 +10,7 @@ class Object;
 }  // namespace engine
 
 // The first-person death screen: after a pause a dark layer fades in, then the death panel.
-class Show_Dead_UI : public Singleton<Show_Dead_UI> {
+class Show_Dead_UI : public SingletonThrough<Show_Dead_UI, DeadPanelPort> {
 public:
     // Inactive until a death.
     engine::Ref<engine::Object> dead_ui_canvas;
@@ -19,7 +19,7 @@ public:
     float fadeDuration = 1.0f;
     float delay_start_time = 2.0f;
 
-    void ShowDeadPanel();
+    void ShowDeadPanel() override;
     void hide_dead_ui();
 
 private:

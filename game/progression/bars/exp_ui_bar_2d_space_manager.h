@@ -4,7 +4,7 @@
 
 #include "engine/core/ref.h"
 #include "engine/core/routine.h"
-#include "game/core/singleton.h"
+#include "game/core/sibling_ports.h"
 
 namespace engine {
 class Image;
@@ -13,7 +13,7 @@ class Text;
 
 // The experience bar on an image fill: every level a gain reaches is paid within the call. It
 // saves on its own timer, whatever the game's save switch says.
-class Exp_UI_Bar_2D_Space_Manager : public Singleton<Exp_UI_Bar_2D_Space_Manager> {
+class Exp_UI_Bar_2D_Space_Manager : public SingletonThrough<Exp_UI_Bar_2D_Space_Manager, ExperienceBarPort> {
 public:
     float auto_save_frequency = 10.0f;
     bool auto_save = false;
@@ -30,7 +30,7 @@ public:
     int32_t totalExp = 0;
     int32_t exp_debugg_value = 10;
 
-    void AddExp(int32_t expAmount);
+    void AddExp(int32_t expAmount) override;
     void Save();
     void Load();
     void CalculateLevelAndExpFromTotal();

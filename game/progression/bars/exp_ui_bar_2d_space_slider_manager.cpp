@@ -11,7 +11,7 @@
 #include "engine/store/store_service.h"
 #include "engine/ui/slider.h"
 #include "engine/ui/text.h"
-#include "game/core/game_manager.h"
+#include "game/core/game_identity.h"
 #include "game/progression/bars/level_rule.h"
 #include "game/progression/bars/level_steps.h"
 #include "game/progression/skills/skill_point_manager.h"
@@ -31,7 +31,7 @@ void Exp_UI_Bar_2D_Space_Slider_Manager::load() {
 }
 
 void Exp_UI_Bar_2D_Space_Slider_Manager::save() {
-    if (!GameManager::HasReference() || !GameManager::Instance().allow_save) return;
+    if (!GameIdentity::HasReference() || !GameIdentity::Instance().allow_save) return;
     level_steps::save_totals(engine::save_store(runtime()), exp_key, {totalExp, level, maxExp});
 }
 

@@ -25,13 +25,10 @@ void climb(int32_t& current, int32_t& level, int32_t& requirement, float growth)
 }
 
 SkillPointManager* award_skill_point() {
-    if (!SkillPointManager::HasReference()) {
-        engine::log::info("SkillPointManager reference not found");
-        return nullptr;
-    }
-    SkillPointManager& points = SkillPointManager::Instance();
-    points.AddSkillPoints(1);
-    return &points;
+    SkillPointManager* points =
+        SkillPointManager::find_or_log(engine::LogLevel::Info, "SkillPointManager reference not found");
+    if (points) points->AddSkillPoints(1);
+    return points;
 }
 
 void load_totals(engine::SaveStore& store, const std::string& prefix, Totals totals, int32_t initial) {

@@ -7,9 +7,8 @@
 #include "engine/core/runtime.h"
 #include "engine/input/input_state.h"
 #include "engine/store/store_service.h"
-#include "game/combat/gun/ammo_manager.h"
+#include "game/core/util/equipment_keys.h"
 #include "game/progression/equipment/equipment_display.h"
-#include "game/progression/equipment/equipment_keys.h"
 #include "game/progression/equipment/equipment_stats.h"
 #include "game/progression/stats/stats_manager.h"
 
@@ -124,8 +123,8 @@ void Equipment_Manager::equip_equipment(const std::string& name) {
 }
 
 void Equipment_Manager::apply_equipped_weapon() {
-    if (Ammo_Manager::HasReference())
-        Ammo_Manager::Instance().SetWeapon_And_Ammo(
+    if (WeaponAmmoPort::HasReference())
+        WeaponAmmoPort::Instance().SetWeapon_And_Ammo(
             getcurrent_EquipmentNameBySlot(Equipment_Slot_Key::Wepaon), true);
     if (Stats_Manager::HasReference())
         Stats_Manager::Instance().UpdateEquipStatsBonus(totall_equipment_stats_bonus);
@@ -134,8 +133,8 @@ void Equipment_Manager::apply_equipped_weapon() {
 
 void Equipment_Manager::on_scene_loaded() {
     SetDisplay();
-    if (Ammo_Manager::HasReference())
-        Ammo_Manager::Instance().SetWeapon_And_Ammo(
+    if (WeaponAmmoPort::HasReference())
+        WeaponAmmoPort::Instance().SetWeapon_And_Ammo(
             getcurrent_EquipmentNameBySlot(Equipment_Slot_Key::Wepaon), true);
 }
 

@@ -8,15 +8,15 @@
 #include "engine/core/ref.h"
 #include "engine/core/signal.h"
 #include "engine/store/ordered_map.h"
-#include "game/core/singleton.h"
-#include "game/progression/equipment/equipment_stat_entry.h"
+#include "game/core/loadout_ports.h"
+#include "game/progression/stats/equipment_stat_entry.h"
 
 class Equipment_Stats;
 
 // What the player wears: at most one item per slot, saved by item name under
 // "currentEquipment". The equipped items' bonuses make up the stat table's equipment layer, and
 // the equipped weapon decides which ammunition the gun uses.
-class Equipment_Manager : public Singleton<Equipment_Manager> {
+class Equipment_Manager : public SingletonThrough<Equipment_Manager, EquipmentSlotsPort> {
 public:
     engine::OrderedMap<std::string, int32_t> totalStatsBonusDictionary;
     // The keys equipment may raise (scene data); the values are the equipped items' sums.
@@ -27,7 +27,7 @@ public:
 
     void init();
     // The equipped item's name in that slot, or nothing when the slot is empty.
-    std::optional<std::string> getcurrent_EquipmentNameBySlot(const std::string& slot) const;
+    std::optional<std::string> getcurrent_EquipmentNameBySlot(const std::string& slot) const override;
     // The first defined item of that name, or nothing (with a warning).
     Equipment_Stats* getEquipmentByName(const std::string& name) const;
     void equipSlot(const std::string& slot, Equipment_Stats* item);

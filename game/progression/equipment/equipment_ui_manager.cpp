@@ -5,7 +5,7 @@
 #include "engine/ui/slider.h"
 #include "engine/ui/text.h"
 #include "game/core/ui/ui_scale_bounce_up.h"
-#include "game/progression/equipment/equipment_keys.h"
+#include "game/core/util/equipment_keys.h"
 #include "game/progression/equipment/equipment_manager.h"
 #include "game/progression/equipment/equipment_stats.h"
 #include "game/progression/equipment/raw_image_object_manager.h"

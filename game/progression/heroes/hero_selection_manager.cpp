@@ -9,8 +9,8 @@
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
-#include "game/combat/spawn/character_instantiator.h"
-#include "game/core/game_manager.h"
+#include "game/core/game_identity.h"
+#include "game/core/sibling_ports.h"
 #include "game/progression/heroes/hero_upgrade_skill_manager.h"
 #include "game/progression/wallet/coin_manager.h"
 #include "game/services/ads/pellix_unlock_character_reward.h"
@@ -83,7 +83,7 @@ bool HeroSelectionManager::is_unlocked(int32_t index) const {
     return it != unlockedCharacters.end() && it->second;
 }
 
-bool HeroSelectionManager::saving_allowed() const { return GameManager::Instance().allow_save; }
+bool HeroSelectionManager::saving_allowed() const { return GameIdentity::Instance().allow_save; }
 
 void HeroSelectionManager::save_unlocks() {
     if (saving_allowed()) engine::save_store().save(UnlockedCharactersKey, unlockedCharacters);
@@ -177,7 +177,7 @@ void HeroSelectionManager::OnSelectButtonClicked() {
     UpdateSelectionMark();
     if (hero.monsterPrefab) {
         engine::log::info("Selected Monster Prefab: " + hero.monsterPrefab.name);
-        CharacterInstantiator::Instance().InstantiatePlayerCharacter(hero.monsterPrefab);
+        PlayerCharacterPort::Instance().InstantiatePlayerCharacter(hero.monsterPrefab);
     }
     show(selectButton, false);
     set_name_text();

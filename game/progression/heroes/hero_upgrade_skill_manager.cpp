@@ -11,7 +11,7 @@
 #include "engine/store/store_service.h"
 #include "engine/ui/button.h"
 #include "engine/ui/text.h"
-#include "game/core/game_manager.h"
+#include "game/core/game_identity.h"
 #include "game/progression/heroes/hero_selection_manager.h"
 
 namespace {
@@ -209,7 +209,7 @@ void Hero_Upgrade_Skill_Manager::save_free_points() {
     engine::log::info("Saved free upgrade points: " + std::to_string(all_herofree_upgrade_point));
 }
 
-bool Hero_Upgrade_Skill_Manager::saving_allowed() const { return GameManager::Instance().allow_save; }
+bool Hero_Upgrade_Skill_Manager::saving_allowed() const { return GameIdentity::Instance().allow_save; }
 
 void Hero_Upgrade_Skill_Manager::update() {
     const auto& input = engine::InputState::of(runtime());

@@ -8,7 +8,7 @@
 #include "engine/core/ref.h"
 #include "engine/core/signal.h"
 #include "engine/media/audio_clip.h"
-#include "game/core/singleton.h"
+#include "game/core/sibling_ports.h"
 
 namespace engine {
 class AudioSource;
@@ -19,7 +19,8 @@ class Text;
 // The farm: coins buy one more monster of the current kind, and once the kind has reached its
 // evolution count, an evolution to the next kind whose count starts again from one. The levels
 // are saved whenever they change; the prices are derived again from them at each start.
-class Upgrade_And_Envolution_Manager : public Singleton<Upgrade_And_Envolution_Manager> {
+class Upgrade_And_Envolution_Manager
+    : public SingletonThrough<Upgrade_And_Envolution_Manager, FarmLevelsPort> {
 public:
     // One farm monster kind and its panel entries.
     struct UpgradeItem {
@@ -69,9 +70,11 @@ public:
     void OnUpgradeButtonClick(UpgradeItem& item);
     void OnEvolutionButtonClick(const std::string& itemID);
     // The tag the monster spawner takes its monsters with; empty when no item fits the level.
-    std::string GetCurrentPoolerTag() const;
+    std::string GetCurrentPoolerTag() const override;
     int32_t GetEvolutionStatsLevel() const { return evolution_stats_Level; }
-    int32_t GetUpgradeStatsLevel() const { return upgrade_stats_level; }
+    int32_t GetUpgradeStatsLevel() const override { return upgrade_stats_level; }
+    engine::Signal<int32_t>& evolution_level_changed() override { return EvolutionStatsLevelChanged; }
+    engine::Signal<int32_t>& upgrade_level_changed() override { return UpgradeStatsLevelChanged; }
     const std::string& GetStatus() const { return Status; }
     void HandleCoinChanged(int32_t newBalance);
 

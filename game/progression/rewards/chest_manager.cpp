@@ -8,12 +8,12 @@
 #include "engine/ui/button.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/rect_transform.h"
-#include "game/core/game_manager.h"
+#include "game/core/game_identity.h"
 #include "game/core/ui/ui_slide_in_out_screen_center.h"
 #include "game/progression/equipment/equipment_ui_manager.h"
 #include "game/progression/equipment/raw_image_object_manager.h"
 #include "game/progression/rewards/chest_shake.h"
-#include "game/progression/rewards/customizable_selection_with_save_load.h"
+#include "game/progression/skills/customizable_selection_with_save_load.h"
 #include "game/services/ads/pellix_mysterychest_reward.h"
 
 namespace {
@@ -59,8 +59,8 @@ void Chest_Manager::OnRewarded_mystery_chest() { start_routine(grant()); }
 
 engine::Routine Chest_Manager::grant() {
     co_await engine::end_of_frame();
-    if (!GameManager::HasReference() ||
-        !GameManager::Instance().checkGameType(GameType::Prendak_3D_Shooting_Gun))
+    if (!GameIdentity::HasReference() ||
+        !GameIdentity::Instance().checkGameType(GameType::Prendak_3D_Shooting_Gun))
         co_return;
     on_prepare_open_mystery_chest(myster_chest_object.get());
     if (mystery_chest_watch_ad_button) mystery_chest_watch_ad_button->set_interactable(false);

@@ -6,7 +6,7 @@
 #include "engine/core/log.h"
 #include "engine/core/maths.h"
 #include "engine/core/runtime.h"
-#include "game/progression/rewards/rarity_shares.h"
+#include "game/core/util/rarity_shares.h"
 
 void Customizable_Selection::GetRandomItem() {
     std::vector<float> shares;

@@ -6,9 +6,6 @@
 #include "engine/core/runtime.h"
 #include "engine/input/input_state.h"
 #include "engine/store/store_service.h"
-#include "game/combat/gun/absolute_zero.h"
-#include "game/combat/gun/extra_draw.h"
-#include "game/combat/gun/pistol_manager.h"
 
 namespace {
 
@@ -66,14 +63,13 @@ void Skill_Manager::SyncDictionary() {
 void Skill_Manager::UpdateSkill() {
     // A scene without the gun (a menu with a chest) has nothing to push into; the take that
     // led here must still be saved.
-    if (Pistol_Manager::HasReference()) {
-        Pistol_Manager& gun = Pistol_Manager::Instance();
+    if (RicochetPort::HasReference()) {
         const auto ricochet = learnedSkills.find("Ricochet");
-        gun.ricochet = ricochet != learnedSkills.end();
-        gun.ricochet_count = gun.ricochet ? ricochet->second : 0;
+        const bool on = ricochet != learnedSkills.end();
+        RicochetPort::Instance().set_ricochet(on, on ? ricochet->second : 0);
     }
-    push_leveled<Extra_Draw>(learnedSkills, "Extra_Draw");
-    push_leveled<Absolute_Zero>(learnedSkills, "Absolute_Zero");
+    push_leveled<ExtraDrawPort>(learnedSkills, "Extra_Draw");
+    push_leveled<AbsoluteZeroPort>(learnedSkills, "Absolute_Zero");
 }
 
 void Skill_Manager::update() {

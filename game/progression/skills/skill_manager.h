@@ -5,11 +5,11 @@
 #include <vector>
 
 #include "engine/store/save_value.h"
-#include "game/core/singleton.h"
+#include "game/core/loadout_ports.h"
 
 // The learned skills and their levels, saved under "learnedSkills"; the gun and the reload ask
 // it for a level at every use, and it pushes three skills into the gun.
-class Skill_Manager : public Singleton<Skill_Manager> {
+class Skill_Manager : public SingletonThrough<Skill_Manager, SkillLevelsPort> {
 public:
     struct SkillData {
         std::string skillName;
@@ -22,7 +22,7 @@ public:
 
     const engine::TextIntMap& LearnedSkills() const { return learnedSkills; }
     // 0 for a skill that was never learned.
-    int32_t getSkillLevel(const std::string& skillName) const;
+    int32_t getSkillLevel(const std::string& skillName) const override;
     void set_up_skill_manager();
     void SaveSkill(const std::string& skillName, int32_t level);
     void UpdateSkill();

@@ -5,8 +5,8 @@
 #include "engine/core/runtime.h"
 #include "engine/input/input_state.h"
 #include "engine/ui/button.h"
-#include "game/core/game_manager.h"
-#include "game/progression/rewards/customizable_selection_with_save_load.h"
+#include "game/core/game_identity.h"
+#include "game/progression/skills/customizable_selection_with_save_load.h"
 #include "game/progression/skills/skill_manager.h"
 #include "game/progression/skills/skill_point_manager.h"
 #include "game/services/ads/pellix_refresh_skill_reward.h"
@@ -119,7 +119,7 @@ void Skill_UI_Manager::on_refresh_button_click() { Pellix_Refresh_Skill_Reward::
 engine::Routine Skill_UI_Manager::reroll() {
     // The window holds play at time scale 0; an end-of-frame wait does not depend on it.
     co_await engine::end_of_frame();
-    if (!GameManager::Instance().checkGameType(GameType::Prendak_3D_Shooting_Gun)) co_return;
+    if (!GameIdentity::Instance().checkGameType(GameType::Prendak_3D_Shooting_Gun)) co_return;
     engine::log::info("Player has been rewarded.");
     if (customizable_Selection_With_Save_Load_skill_item) {
         customizable_Selection_With_Save_Load_skill_item->lock_last_time_random_skill = false;

@@ -6,8 +6,8 @@
 
 #include "engine/core/ref.h"
 #include "engine/store/ordered_map.h"
-#include "game/core/singleton.h"
-#include "game/progression/equipment/equipment_stat_entry.h"
+#include "game/core/loadout_ports.h"
+#include "game/progression/stats/equipment_stat_entry.h"
 #include "game/progression/stats/upgrade_stats_manager.h"
 
 namespace engine {
@@ -29,7 +29,7 @@ struct StatEntry {
 // The shooter's player stats: a base from the scene plus an equipment layer and an upgrade
 // layer. Replacing one layer first takes away what it added last time, so the other layer is
 // left as it was.
-class Stats_Manager : public Singleton<Stats_Manager> {
+class Stats_Manager : public SingletonThrough<Stats_Manager, StatsPort> {
 public:
     using StatMap = engine::OrderedMap<std::string, float>;
 
@@ -54,7 +54,8 @@ public:
     StatMap previousUpgradeBonuses;
 
     // 0 for a key the table does not hold.
-    float getStat(const std::string& key) const;
+    float getStat(const std::string& key) const override;
+    float max_attack_speed() const override { return max_attack_speed_amount; }
     void SetStat(const std::string& key, float value);
     void UpdateEquipStatsBonus(const std::vector<Equipment_StatEntry>& bonuses);
     void UpdateUpgrade_Stats(const std::vector<Upgrade_Stats_Manager::Stat>& upgrades);

@@ -11,7 +11,7 @@
 #include "engine/store/store_service.h"
 #include "engine/ui/button.h"
 #include "engine/ui/text.h"
-#include "game/core/game_manager.h"
+#include "game/core/game_identity.h"
 #include "game/progression/stats/stats_manager.h"
 #include "game/progression/wallet/coin_manager.h"
 
@@ -108,7 +108,7 @@ int32_t Upgrade_Stats_Manager::CalculateUpgradePrice(int32_t currentPrice, int32
 }
 
 void Upgrade_Stats_Manager::SaveStat(const Stat& stat) {
-    if (!GameManager::HasReference() || !GameManager::Instance().allow_save) return;
+    if (!GameIdentity::HasReference() || !GameIdentity::Instance().allow_save) return;
     engine::log::info(std::to_string(stat.statsLevel));
     auto& store = engine::save_store();
     store.save(level_key(stat.statsName), stat.statsLevel);

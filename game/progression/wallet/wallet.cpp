@@ -9,7 +9,7 @@
 #include "engine/input/input_state.h"
 #include "engine/store/store_service.h"
 #include "engine/ui/text.h"
-#include "game/core/game_manager.h"
+#include "game/core/game_identity.h"
 #include "game/progression/wallet/balance_animation.h"
 
 namespace wallet {
@@ -36,7 +36,7 @@ bool load(const WalletTraits& traits, WalletFields fields) {
 }
 
 void save(const WalletTraits& traits, int32_t balance) {
-    if (!GameManager::HasReference() || !GameManager::Instance().allow_save) return;
+    if (!GameIdentity::HasReference() || !GameIdentity::Instance().allow_save) return;
     engine::save_store().save(traits.key, balance);
 }
 

@@ -7,9 +7,9 @@
 #include "engine/core/log.h"
 #include "engine/core/object.h"
 #include "engine/ui/text.h"
-#include "game/core/flow/loading_manager_type2.h"
-#include "game/core/game_manager.h"
+#include "game/core/game_identity.h"
 #include "game/services/online/get_time_example.h"
+#include "game/services/online/play_gate_port.h"
 
 namespace {
 
@@ -53,9 +53,9 @@ void Time_Manager::wait_for_time() {
 void Time_Manager::HandleServerTimeFetched(const ServerTimeResponse& response) {
     // In the hero-fight game the server time may let play begin before the overlay's own
     // release; the overlay heeds only its first release.
-    if (GameManager::HasReference() && GameManager::Instance().checkGameType(GameType::Velmora_Quillet) &&
-        Loading_Manager_Type2::HasReference())
-        Loading_Manager_Type2::Instance().on_able_to_play_game();
+    if (GameIdentity::HasReference() && GameIdentity::Instance().checkGameType(GameType::Velmora_Quillet) &&
+        PlayGatePort::HasReference())
+        PlayGatePort::Instance().on_able_to_play_game();
     if (gmtTimeText)
         gmtTimeText->set_text("GMT time when retrieved from server: " +
                               ConvertTimestampToHumanReadable(response.timestamp));

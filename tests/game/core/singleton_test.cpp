@@ -1,9 +1,10 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/errors.h"
+#include "engine/core/log.h"
 #include "engine/core/runtime.h"
-#include "game/core/game_manager.h"
 #include "game/core/stayward.h"
+#include "game/flow/game_manager.h"
 
 using namespace engine;
 
@@ -22,6 +23,21 @@ TEST(Singleton, MissingManagerRaisesWithTheShortTypeName) {
         EXPECT_STREQ(e.what(), "The singleton reference to a Namespaced does not found!");
     }
     EXPECT_FALSE(Brask::Test::Namespaced::HasReference());
+}
+
+TEST(Singleton, FindOrLogGivesTheManagerOrLogsTheMissingLineAtItsLevel) {
+    Runtime rt;
+    {
+        LogCapture log;
+        EXPECT_EQ(Plain::find_or_log(LogLevel::Warning, "No plain manager."), nullptr);
+        ASSERT_EQ(log.lines().size(), 1u);
+        EXPECT_EQ(log.lines()[0].level, LogLevel::Warning);
+        EXPECT_EQ(log.lines()[0].text, "No plain manager.");
+    }
+    auto& m = rt.create_object("m").add<Plain>();
+    LogCapture log;
+    EXPECT_EQ(Plain::find_or_log(LogLevel::Error, "No plain manager."), &m);
+    EXPECT_TRUE(log.lines().empty());
 }
 
 TEST(Singleton, InactiveObjectsAreNotFoundUntilActivated) {

@@ -13,7 +13,7 @@
 #include "engine/store/store_service.h"
 #include "engine/ui/button.h"
 #include "engine/ui/text.h"
-#include "game/core/game_manager.h"
+#include "game/flow/game_manager.h"
 #include "game/progression/heroes/upgrade_and_envolution_manager.h"
 #include "game/progression/wallet/coin_manager.h"
 #include "tests/fixtures/farm_panel.h"

@@ -10,7 +10,7 @@
 #include "engine/store/store_service.h"
 #include "engine/ui/button.h"
 #include "engine/ui/text.h"
-#include "game/core/game_manager.h"
+#include "game/flow/game_manager.h"
 #include "game/progression/heroes/hero_upgrade_skill_manager.h"
 #include "tests/fixtures/hero_scene.h"
 #include "tests/fixtures/temp_save_dir.h"

@@ -10,7 +10,7 @@
 #include "engine/media/audio_source.h"
 #include "engine/store/store_service.h"
 #include "engine/ui/text.h"
-#include "game/core/game_manager.h"
+#include "game/flow/game_manager.h"
 #include "game/progression/shop/shop_manager_type_1.h"
 #include "game/progression/wallet/coin_manager.h"
 #include "tests/fixtures/temp_save_dir.h"

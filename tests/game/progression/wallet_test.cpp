@@ -12,7 +12,7 @@
 #include "engine/store/store_service.h"
 #include "engine/tween/transform_tweens.h"
 #include "engine/ui/text.h"
-#include "game/core/game_manager.h"
+#include "game/flow/game_manager.h"
 #include "game/progression/wallet/coin_manager.h"
 #include "game/progression/wallet/gem_manager.h"
 #include "tests/fixtures/temp_save_dir.h"

@@ -34,7 +34,7 @@
 #include "game/combat/ai/ai_health_creep.h"
 #include "game/combat/ai/chaser_brain.h"
 #include "game/combat/ai/info_tag.h"
-#include "game/core/ui/health_ui_bar_2d_ui_slider_manager.h"
+#include "game/combat/ai/health_ui_bar_2d_ui_slider_manager.h"
 #include "scenes/catalog.h"
 
 using namespace engine;

@@ -7,7 +7,7 @@
 
 #include "engine/core/log.h"
 #include "engine/core/runtime.h"
-#include "game/core/flow/splash_manager.h"
+#include "game/flow/splash_manager.h"
 #include "scenes/catalog.h"
 
 namespace {

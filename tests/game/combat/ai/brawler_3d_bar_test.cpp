@@ -8,7 +8,7 @@
 #include "game/combat/ai/ai_health.h"
 #include "game/combat/ai/custom_slender_ai_attack_io_type_1.h"
 #include "game/combat/ai/custom_slender_ai_io_type_1.h"
-#include "game/core/ui/health_bar_3d_space_manager.h"
+#include "game/combat/ai/health_bar_3d_space_manager.h"
 #include "tests/fixtures/brawl_scene.h"
 
 using namespace engine;

@@ -13,9 +13,9 @@
 #include "engine/nav/nav_agent.h"
 #include "game/combat/ai/custom_melee_ai_1.h"
 #include "game/combat/ai/custom_melee_ai_2.h"
-#include "game/core/ui/health_ui_bar_2d_space_manager.h"
 #include "game/player/camera/camera_shaker.h"
 #include "game/player/controller/health_manager.h"
+#include "game/player/controller/health_ui_bar_2d_space_manager.h"
 #include "game/player/feedback/get_hurt_screen.h"
 #include "tests/fixtures/chaser_scene.h"
 

@@ -19,10 +19,10 @@
 #include "game/combat/ai/custom_combo_ai_attack_type_1.h"
 #include "game/combat/ai/custom_combo_ai_type_1.h"
 #include "game/combat/ai/field_of_view.h"
+#include "game/combat/ai/health_ui_bar_2d_ui_slider_manager.h"
 #include "game/combat/ai/info_tag.h"
-#include "game/combat/spawn/ragdoll_manager.h"
-#include "game/core/ui/health_ui_bar_2d_ui_slider_manager.h"
-#include "game/player/feedback/player_health.h"
+#include "game/combat/ai/ragdoll_manager.h"
+#include "game/flow/player_health.h"
 #include "tests/fixtures/creep_scene.h"
 
 using namespace engine;

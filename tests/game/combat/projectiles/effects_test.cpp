@@ -13,11 +13,11 @@
 #include "engine/physics/sphere_collider.h"
 #include "game/combat/ai/custom_combo_ai_type_1.h"
 #include "game/combat/ai/custom_slender_ai_io_type_1.h"
+#include "game/combat/ai/muzzle_generator.h"
 #include "game/combat/projectiles/destroy_particles.h"
 #include "game/combat/projectiles/drop_trigger.h"
 #include "game/combat/projectiles/fall.h"
 #include "game/combat/projectiles/iron_chain.h"
-#include "game/combat/projectiles/muzzle_generator.h"
 #include "game/combat/spawn/center_point.h"
 
 using namespace engine;

@@ -10,10 +10,10 @@
 #include "engine/physics/collision.h"
 #include "engine/physics/rigid_body.h"
 #include "engine/physics/sphere_collider.h"
+#include "game/combat/ai/health_bar_3d_space_manager.h"
 #include "game/combat/projectiles/arrow_controller.h"
 #include "game/combat/projectiles/brick_controller.h"
 #include "game/combat/projectiles/throw_reward.h"
-#include "game/core/ui/health_bar_3d_space_manager.h"
 #include "game/progression/bars/exp_ui_bar_2d_space_manager.h"
 
 using namespace engine;

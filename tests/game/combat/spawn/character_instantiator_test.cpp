@@ -12,7 +12,7 @@
 #include "game/combat/ai/custom_slender_ai_io_type_1.h"
 #include "game/combat/ai/info_tag.h"
 #include "game/combat/spawn/mode_manager.h"
-#include "game/core/game_manager.h"
+#include "game/flow/game_manager.h"
 
 using namespace engine;
 using Mode = Mode_Manager::Mode;

@@ -15,8 +15,8 @@
 #include "game/combat/spawn/mode_manager.h"
 #include "game/combat/spawn/monster_spawner.h"
 #include "game/combat/spawn/ui_controll_hf.h"
-#include "game/core/flow/loading_and_disappear.h"
 #include "game/core/ui/ui_slide_in_out.h"
+#include "game/flow/loading_and_disappear.h"
 #include "tests/fixtures/farm_fight_scene.h"
 
 using namespace engine;

@@ -1,4 +1,4 @@
-#include "game/core/pool/pooler_object_reset.h"
+#include "game/combat/pooler_object_reset.h"
 
 #include <gtest/gtest.h>
 
@@ -15,18 +15,18 @@
 #include "game/combat/ai/custom_range_ai_type_1.h"
 #include "game/combat/ai/extra_combo.h"
 #include "game/combat/ai/field_of_view.h"
+#include "game/combat/ai/health_bar_world_space_manager.h"
 #include "game/combat/ai/info_tag.h"
 #include "game/combat/ai/patrol.h"
+#include "game/combat/ai/ragdoll_manager.h"
 #include "game/combat/gun/pistol_bullet.h"
 #include "game/combat/projectiles/arrow_controller.h"
-#include "game/combat/spawn/ragdoll_manager.h"
-#include "game/core/flow/level_manager_in_game.h"
 #include "game/core/pool/object_pooler.h"
 #include "game/core/pool/pool_object_info.h"
 #include "game/core/pool/return_to_pooler_after_time.h"
-#include "game/core/ui/health_bar_world_space_manager.h"
 #include "game/core/ui/move_and_fade_text.h"
-#include "game/progression/rewards/loot_manager.h"
+#include "game/flow/level_manager_in_game.h"
+#include "game/flow/loot_manager.h"
 #include "tests/fixtures/creep_scene.h"
 
 using namespace engine;

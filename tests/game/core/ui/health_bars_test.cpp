@@ -13,14 +13,14 @@
 #include "game/combat/ai/ai_health.h"
 #include "game/combat/ai/ai_health_creep.h"
 #include "game/combat/ai/custom_combo_ai_type_1.h"
+#include "game/combat/ai/health_bar_3d_space_manager.h"
+#include "game/combat/ai/health_bar_world_space_manager.h"
+#include "game/combat/ai/health_ui_bar_2d_ui_slider_manager.h"
 #include "game/combat/ai/info_tag.h"
-#include "game/core/game_manager.h"
-#include "game/core/ui/health_bar_3d_space_manager.h"
-#include "game/core/ui/health_bar_world_space_manager.h"
-#include "game/core/ui/health_ui_bar_2d_space_manager.h"
-#include "game/core/ui/health_ui_bar_2d_ui_slider_manager.h"
-#include "game/core/ui/pvp_2d_health_bar.h"
+#include "game/combat/ai/pvp_2d_health_bar.h"
+#include "game/flow/game_manager.h"
 #include "game/player/controller/health_manager.h"
+#include "game/player/controller/health_ui_bar_2d_space_manager.h"
 
 using namespace engine;
 

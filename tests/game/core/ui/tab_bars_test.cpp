@@ -8,11 +8,11 @@
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "engine/ui/layout_element.h"
-#include "game/core/ui/main_tab_bar_manager.h"
-#include "game/core/ui/tab_bar_ui_manager.h"
 #include "game/progression/bars/exp_ui_bar_2d_space_slider_manager.h"
 #include "game/progression/heroes/hero_selection_manager.h"
 #include "game/progression/heroes/hero_upgrade_skill_manager.h"
+#include "game/progression/ui/main_tab_bar_manager.h"
+#include "game/progression/ui/tab_bar_ui_manager.h"
 
 using namespace engine;
 

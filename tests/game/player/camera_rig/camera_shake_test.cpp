@@ -1,4 +1,4 @@
-#include "game/player/camera/camera_shake.h"
+#include "game/core/util/camera_shake.h"
 
 #include <gtest/gtest.h>
 
@@ -9,11 +9,11 @@
 #include "engine/core/log.h"
 #include "engine/core/runtime.h"
 #include "engine/media/camera.h"
+#include "game/flow/player_health.h"
 #include "game/player/camera/camera_shake_presets.h"
 #include "game/player/camera/camera_shaker.h"
 #include "game/player/controller/health_manager.h"
 #include "game/player/controller/player_controller.h"
-#include "game/player/feedback/player_health.h"
 #include "tests/fixtures/player_scene.h"
 
 using namespace engine;

@@ -5,10 +5,10 @@
 #include "engine/core/runtime.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/image.h"
+#include "game/flow/player_health.h"
 #include "game/player/camera/camera_dead.h"
 #include "game/player/controller/health_manager.h"
 #include "game/player/feedback/get_hurt_screen.h"
-#include "game/player/feedback/player_health.h"
 #include "game/player/feedback/show_dead_ui.h"
 #include "tests/fixtures/feedback_scene.h"
 

@@ -1,4 +1,4 @@
-#include "game/player/feedback/player_health.h"
+#include "game/flow/player_health.h"
 
 #include <gtest/gtest.h>
 
@@ -19,18 +19,18 @@
 #include "engine/ui/image.h"
 #include "engine/ui/slider.h"
 #include "engine/ui/text.h"
+#include "game/combat/ai/health_ui_bar_2d_ui_slider_manager.h"
 #include "game/combat/gun/pistol_manager.h"
-#include "game/core/flow/level_manager_in_game.h"
-#include "game/core/game_manager.h"
-#include "game/core/ui/health_ui_bar_2d_space_manager.h"
-#include "game/core/ui/health_ui_bar_2d_ui_slider_manager.h"
+#include "game/flow/game_manager.h"
+#include "game/flow/level_manager_in_game.h"
+#include "game/flow/revive_manager.h"
 #include "game/player/camera/camera_dead.h"
 #include "game/player/controller/health_manager.h"
+#include "game/player/controller/health_ui_bar_2d_space_manager.h"
 #include "game/player/controller/mouse_look.h"
 #include "game/player/controller/player_controller.h"
 #include "game/player/feedback/player_out_of_boundary_death_trigger.h"
 #include "game/player/feedback/show_dead_ui.h"
-#include "game/progression/rewards/revive_manager.h"
 #include "tests/fixtures/feedback_scene.h"
 
 using namespace engine;

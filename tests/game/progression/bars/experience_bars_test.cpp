@@ -12,7 +12,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/slider.h"
 #include "engine/ui/text.h"
-#include "game/core/game_manager.h"
+#include "game/flow/game_manager.h"
 #include "game/progression/bars/exp_ui_bar_2d_space_manager.h"
 #include "game/progression/bars/exp_ui_bar_2d_space_slider_manager.h"
 #include "game/progression/bars/level_rule.h"
