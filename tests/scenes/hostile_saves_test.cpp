@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -342,6 +343,51 @@ INSTANTIATE_TEST_SUITE_P(Launches, HostileSaves,
                          [](const testing::TestParamInfo<HostileSaves::ParamType>& info) {
                              return std::get<0>(info.param) + "_" + std::to_string(std::get<1>(info.param));
                          });
+
+// The overflows found by hand, each from one extreme value beside an otherwise fresh store (the
+// launches above give every key the same extreme, so a farm kind of -2147483648 hides the count
+// that overflowed next to a real kind). Under the sanitizers an overflow ends the run.
+TEST(HostileSaves, OneExtremeCountBesideAFreshStorePlaysOn) {
+    struct Case {
+        std::string game;
+        std::string key;
+        int32_t value;
+        // Whether the value is one the game must notice (a step of the farm, a count below 0).
+        bool warned;
+    };
+    const std::vector<Case> cases = {
+        {"Prendak_3D_Shooting_Gun", "Ricochet_obtainedCount", std::numeric_limits<int32_t>::max(), false},
+        {"Velmora_Quillet", "_upgrade_level", std::numeric_limits<int32_t>::min(), true},
+        {"Harvoc_Fight", "_upgrade_level", std::numeric_limits<int32_t>::min(), true},
+        // The autopilot comes to the ad-unlocked hero after about 75 s.
+        {"Velmora_Quillet", "Samurai_adWatchCount", std::numeric_limits<int32_t>::min(), true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.game + ": " + c.key + " = " + std::to_string(c.value));
+        fixtures::TempSaveDir dir;
+        {
+            engine::SaveStore store(dir.path());
+            store.save(c.key, c.value);
+        }
+        engine::LogCapture capture;
+        {
+            engine::Runtime rt(play_settings(dir));
+            const scenes::GameEntry* entry = scenes::find_game(c.game);
+            scenes::register_game(rt, *entry);
+            ASSERT_TRUE(rt.scenes().load(entry->first_scene));
+            fixtures::play_until(
+                rt, [](engine::Runtime&) {}, 120.0, [] { return false; });
+        }
+        EXPECT_TRUE(capture.texts(engine::LogLevel::Error).empty())
+            << joined(capture.texts(engine::LogLevel::Error));
+        if (c.warned) {
+            const std::vector<std::string> warnings = capture.texts(engine::LogLevel::Warning);
+            EXPECT_TRUE(std::any_of(warnings.begin(), warnings.end(), [&](const std::string& line) {
+                return line.find(c.key) != std::string::npos;
+            })) << "the extreme value went unnoticed";
+        }
+    }
+}
 
 // The lock-outs found by hand: each saved selection names nothing of the game, and play starts
 // at the nearest real one while the store keeps the saved value until the game saves its own.
