@@ -24,7 +24,7 @@
 #include "game/combat/spawn/character_instantiator.h"
 #include "game/combat/spawn/fight.h"
 #include "game/combat/spawn/monster_spawner.h"
-#include "game/core/flow/level_manager_in_game.h"
+#include "game/flow/level_manager_in_game.h"
 #include "game/progression/equipment/equipment_stats.h"
 #include "scenes/catalog.h"
 #include "scenes/fpgame/fp_round.h"
