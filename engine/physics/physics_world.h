@@ -101,6 +101,9 @@ public:
     uint64_t step_count() const { return step_; }
     std::size_t collider_count() const { return colliders_.size(); }
     std::size_t body_count() const { return bodies_.size(); }
+    // Shape tests the queries have run so far: one for each standalone collider, or child of a
+    // body, that passed a query's layer mask and trigger rule and met its probe's bounds.
+    uint64_t query_shape_tests() const { return query_shape_tests_; }
 
 private:
     friend class Collider;
@@ -216,6 +219,7 @@ private:
     uint64_t synced_epoch_ = 0;
     bool structure_dirty_ = true;
     uint64_t step_ = 0;
+    uint64_t query_shape_tests_ = 0;
     float damped_step_ = 0.0f;
 
     std::unordered_map<PairKey, Pair, PairKeyHash> pairs_;
