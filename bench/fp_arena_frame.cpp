@@ -1,0 +1,19 @@
+// One frame of Useless's busiest play scene, "FP_Arena_3": the first-person melee arena with the most chasers, the autopilot fighting them with the knife and the block.
+// The scene and its prefabs come from the game's own scene builders. One iteration is one
+// frame; `allocs_per_frame` counts the heap allocations of the measured frames.
+
+#include <benchmark/benchmark.h>
+
+#include "bench/support/scene_frames.h"
+
+namespace {
+
+void BM_Frame(benchmark::State& state) {
+    bench::play_scene_frames(state, {"Useless", "FP_Arena_3", 600, 0x7362u});
+}
+
+}  // namespace
+
+BENCHMARK(BM_Frame)->Unit(benchmark::kMillisecond)->Iterations(600);
+
+BENCHMARK_MAIN();
