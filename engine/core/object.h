@@ -35,6 +35,9 @@ public:
     int layer() const { return layer_; }
     // Layers are 0..31; anything else is refused with a logged error.
     void set_layer(int layer);
+    // Bumped by every change of any object's layer, in any launch: an index by layer knows from
+    // it when to look again.
+    static uint64_t layer_changes();
 
     bool active_self() const { return active_self_; }
     bool active_in_hierarchy() const { return hierarchy_active_; }

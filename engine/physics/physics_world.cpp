@@ -660,6 +660,7 @@ void PhysicsWorld::add_collider(Collider& c) {
     colliders_.push_back(&c);
     c.placement_key_ = 0;
     structure_dirty_ = true;
+    ++membership_;
     // A mover moves itself, even beside a body (a ragdoll's root holds both).
     RigidBody* body = c.static_only() || c.self_moving() ? nullptr : nearest_body(c);
     c.body_ = body;
@@ -714,6 +715,7 @@ void PhysicsWorld::remove_collider(Collider& c) {
     c.child_index_ = -1;
     c.world_ = nullptr;
     structure_dirty_ = true;
+    ++membership_;
 }
 
 void PhysicsWorld::rejoin(Collider& c) {
@@ -788,6 +790,7 @@ void PhysicsWorld::add_body(RigidBody& b) {
     bodies_.insert(at, &b);
     for (std::size_t i = 0; i < bodies_.size(); ++i) bodies_[i]->slot_ = i;
     structure_dirty_ = true;
+    ++membership_;
     rebuild_body(b);
     reattach_under(b.object());
 }
@@ -812,6 +815,7 @@ void PhysicsWorld::remove_body(RigidBody& b) {
     for (Collider* c : orphans) c->body_ = nullptr;
     reattach_all(orphans);
     structure_dirty_ = true;
+    ++membership_;
 }
 
 void PhysicsWorld::remove_body_from_world(RigidBody& b) {
@@ -1269,10 +1273,66 @@ std::optional<RayHit> PhysicsWorld::sphere_cast(const Vec3& origin, float radius
     return hit;
 }
 
+void PhysicsWorld::refresh_layer_index() {
+    const uint64_t layer_changes = Object::layer_changes();
+    if (indexed_membership_ == membership_ && indexed_layer_changes_ == layer_changes) return;
+    for (auto& list : by_layer_) list.clear();
+    for (Collider* c : colliders_) {
+        if (!c->standalone_) continue;
+        const int layer = c->object().layer();
+        by_layer_[static_cast<std::size_t>(layer)].push_back({c, nullptr, LayerMask{1} << layer});
+    }
+    for (RigidBody* b : bodies_) {
+        LayerMask layers = 0;
+        for (const Collider* c : b->colliders_) layers |= LayerMask{1} << c->object().layer();
+        for (int layer = 0; layer < PhysicsLayers::kCount; ++layer)
+            if (layers & (LayerMask{1} << layer)) by_layer_[static_cast<std::size_t>(layer)].push_back({nullptr, b, layers});
+    }
+    indexed_membership_ = membership_;
+    indexed_layer_changes_ = layer_changes;
+}
+
+namespace {
+// Beyond this many objects on the mask's layers the broadphase's tree is the cheaper walk.
+constexpr std::size_t kListedObjects = 64;
+}  // namespace
+
+template <class Callback>
+void PhysicsWorld::contact_test(btCollisionObject& probe, const QueryFilter& filter, Callback& cb) {
+    refresh_layer_index();
+    std::size_t listed = 0;
+    for (int layer = 0; layer < PhysicsLayers::kCount; ++layer)
+        if (filter.mask & (LayerMask{1} << layer)) listed += by_layer_[static_cast<std::size_t>(layer)].size();
+    if (listed > kListedObjects) {
+        bt_->world.contactTest(&probe, cb);
+        return;
+    }
+    btVector3 low, high;
+    probe.getCollisionShape()->getAabb(probe.getWorldTransform(), low, high);
+    const btCollisionObjectWrapper probe_wrap(nullptr, probe.getCollisionShape(), &probe, probe.getWorldTransform(),
+                                              -1, -1);
+    for (int layer = 0; layer < PhysicsLayers::kCount; ++layer) {
+        const LayerMask bit = LayerMask{1} << layer;
+        if (!(filter.mask & bit)) continue;
+        for (const LayerEntry& e : by_layer_[static_cast<std::size_t>(layer)]) {
+            // A body on several of the mask's layers is met under the lowest of them only.
+            const LayerMask taken = e.layers & filter.mask;
+            if ((taken & (~taken + 1)) != bit) continue;
+            btCollisionObject* o = e.collider ? e.collider->standalone_.get() : e.body->body_.get();
+            btBroadphaseProxy* proxy = o ? o->getBroadphaseHandle() : nullptr;
+            if (!proxy || o == &probe) continue;
+            if (!TestAabbAgainstAabb2(low, high, proxy->m_aabbMin, proxy->m_aabbMax)) continue;
+            if (!cb.needsCollision(proxy)) continue;
+            const btCollisionObjectWrapper wrap(nullptr, o->getCollisionShape(), o, o->getWorldTransform(), -1, -1);
+            contact_between(bt_->dispatcher, bt_->world.getDispatchInfo(), probe_wrap, wrap, cb);
+        }
+    }
+}
+
 void PhysicsWorld::collect_overlaps(btCollisionObject& probe, const QueryFilter& filter,
                                     std::vector<Collider*>& out, bool first_only) {
     ContactCollector cb(filter, &probe, out, first_only);
-    bt_->world.contactTest(&probe, cb);
+    contact_test(probe, filter, cb);
 }
 
 std::vector<Collider*> PhysicsWorld::overlap_sphere(const Vec3& centre, float radius, LayerMask mask,
@@ -1359,7 +1419,7 @@ bool PhysicsWorld::deepest_penetration(btCollisionObject& probe, const btCollisi
     filter.skip_object = self;
     PenetrationProbe cb(filter, &probe);
     cb.deepest = -tolerance;
-    bt_->world.contactTest(&probe, cb);
+    contact_test(probe, filter, cb);
     if (cb.out == Vec3{0.0f}) return false;
     push_out = cb.out * -cb.deepest;
     return true;

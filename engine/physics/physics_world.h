@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -176,6 +177,12 @@ private:
     bool hits_triggers(QueryTriggers triggers) const;
     void collect_overlaps(btCollisionObject& probe, const QueryFilter& filter, std::vector<Collider*>& out,
                           bool first_only);
+    // A contact test of a probe against what the filter takes. When the mask's layers hold
+    // few objects they are tested straight from the layer index, without a broadphase walk
+    // over a crowd on other layers.
+    template <class Callback>
+    void contact_test(btCollisionObject& probe, const QueryFilter& filter, Callback& cb);
+    void refresh_layer_index();
 
     struct PairKey {
         uint64_t low;
@@ -232,6 +239,18 @@ private:
     std::vector<std::pair<Collider*, Collider*>> scratch_pairs_;
     std::vector<Object*> moved_;
     std::vector<RigidBody*> moved_bodies_;
+
+    // Bullet objects by the layers of their colliders: a standalone collider under its layer, a
+    // body under each of its colliders' layers. Rebuilt when membership or any layer changed.
+    struct LayerEntry {
+        Collider* collider;  // a standalone collider, or
+        RigidBody* body;     // a body
+        LayerMask layers;
+    };
+    std::array<std::vector<LayerEntry>, 32> by_layer_;
+    uint64_t membership_ = 0;
+    uint64_t indexed_membership_ = ~uint64_t{0};
+    uint64_t indexed_layer_changes_ = ~uint64_t{0};
 };
 
 }  // namespace engine
