@@ -121,8 +121,11 @@ void for_each_listener(Collider& collider, Fn&& fn) {
 
 // ---- Bullet objects --------------------------------------------------------------------------
 
-// Keeps pairs Bullet would otherwise track for nothing: two pieces of static geometry, or a
-// body and a trigger that follows it.
+// Keeps pairs Bullet would otherwise track for nothing: two pieces of static geometry, a body
+// and a trigger that follows it, or two solids that both move only as told (static geometry,
+// kinematic bodies, capsule movers): no body to push and no hook to raise, and a crowd of
+// kinematic bodies would fill the pair cache every step. A body that turns dynamic is put in the
+// world again, so its pairs are found then.
 struct PairFilter : btOverlapFilterCallback {
     bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
         if ((p0->m_collisionFilterGroup & p1->m_collisionFilterMask) == 0) return false;
@@ -130,6 +133,9 @@ struct PairFilter : btOverlapFilterCallback {
         const auto* o0 = static_cast<const btCollisionObject*>(p0->m_clientObject);
         const auto* o1 = static_cast<const btCollisionObject*>(p1->m_clientObject);
         if (fixed(o0) && fixed(o1)) return false;
+        if (o0->isStaticOrKinematicObject() && o1->isStaticOrKinematicObject() && !trigger_object(o0) &&
+            !trigger_object(o1))
+            return false;
         RigidBody* b0 = body_of(o0);
         return !b0 || b0 != body_of(o1);
     }
@@ -824,6 +830,9 @@ void PhysicsWorld::remove_body_from_world(RigidBody& b) {
 
 void PhysicsWorld::insert_body_in_world(RigidBody& b) {
     const bool shaped = !b.colliders_.empty();
+    // The pair filter reads the kinematic flag as the body joins; adding it resets its activation,
+    // so the flags are applied again after.
+    b.apply_flags();
     bt_->world.addRigidBody(b.body_.get(), shaped ? kAnyGroup : 0, shaped ? kAnyMask : 0);
     b.apply_flags();
 }
