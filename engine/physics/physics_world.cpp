@@ -56,6 +56,10 @@ bool finite(const Vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && 
 constexpr int kAnyGroup = 1;
 constexpr int kAnyMask = -1;
 
+// The marks the world puts on the components it holds.
+constexpr uint8_t kColliderMark = 1;
+constexpr uint8_t kBodyMark = 2;
+
 // Farther than this in one fixed step (50 m/s) a kinematic body is placed, not moved.
 constexpr float kKinematicTeleport = 1.0f;
 
@@ -662,6 +666,8 @@ RigidBody* PhysicsWorld::nearest_body(const Collider& collider) const {
 void PhysicsWorld::add_collider(Collider& c) {
     if (c.world_ || !c.has_world_presence()) return;
     c.world_ = this;
+    c.object().add_mirrored_components(1);
+    c.set_mirror_mark(kColliderMark);
     c.slot_ = colliders_.size();
     colliders_.push_back(&c);
     c.placement_key_ = 0;
@@ -720,6 +726,8 @@ void PhysicsWorld::remove_collider(Collider& c) {
     c.slot_ = static_cast<std::size_t>(-1);
     c.child_index_ = -1;
     c.world_ = nullptr;
+    c.object().add_mirrored_components(-1);
+    c.set_mirror_mark(0);
     structure_dirty_ = true;
     ++membership_;
 }
@@ -790,6 +798,8 @@ void PhysicsWorld::detach_standalone(Collider& c) {
 void PhysicsWorld::add_body(RigidBody& b) {
     if (b.world_) return;
     b.world_ = this;
+    b.object().add_mirrored_components(1);
+    b.set_mirror_mark(kBodyMark);
     b.depth_ = depth_of(b.object());
     const auto at = std::upper_bound(bodies_.begin(), bodies_.end(), b.depth_,
                                      [](int depth, const RigidBody* other) { return depth < other->depth_; });
@@ -809,6 +819,8 @@ void PhysicsWorld::remove_body(RigidBody& b) {
     for (std::size_t i = 0; i < bodies_.size(); ++i) bodies_[i]->slot_ = i;
     b.slot_ = static_cast<std::size_t>(-1);
     b.world_ = nullptr;
+    b.object().add_mirrored_components(-1);
+    b.set_mirror_mark(0);
     // Let go of the colliders' shapes before they can change, then let each find its place
     // again: static, or part of a body further up.
     while (b.compound_->getNumChildShapes() > 0)
@@ -925,12 +937,15 @@ void PhysicsWorld::sync() {
 
 void PhysicsWorld::sync_moved(Object& object) {
     for (const auto& component : object.components()) {
-        if (auto* c = dynamic_cast<Collider*>(component.get())) {
+        if (object.mirrored_components() == 0) break;
+        if (component->mirror_mark() == kColliderMark) {
+            auto* c = static_cast<Collider*>(component.get());
             if (c->world_ != this) continue;
             sync_collider(*c);
             // A child collider's new scale marks its body for a rebuild.
             if (c->body_) moved_bodies_.push_back(c->body_);
-        } else if (auto* b = dynamic_cast<RigidBody*>(component.get())) {
+        } else if (component->mirror_mark() == kBodyMark) {
+            auto* b = static_cast<RigidBody*>(component.get());
             if (b->world_ == this) moved_bodies_.push_back(b);
         }
     }
@@ -1195,7 +1210,7 @@ std::optional<RayHit> PhysicsWorld::ray_cast(const Vec3& origin, const Vec3& dir
     const btVector3 from = to_bt(origin);
     const btVector3 to = to_bt(origin + dir * distance);
     RayCallback cb(filter, origin, from, to);
-    bt_->world.rayTest(from, to, cb);
+    ray_test(from, to, filter, cb);
     if (!cb.hit) return std::nullopt;
     RayHit hit;
     hit.distance = cb.m_closestHitFraction * distance;
@@ -1228,7 +1243,7 @@ std::size_t PhysicsWorld::ray_cast_all(std::vector<RayHit>& out, const Vec3& ori
     const btVector3 from = to_bt(origin);
     const btVector3 to = to_bt(origin + dir * distance);
     AllRayCallback cb(filter, origin, from, to, found);
-    bt_->world.rayTest(from, to, cb);
+    ray_test(from, to, filter, cb);
     std::sort(found.begin(), found.end(),
               [](const auto& x, const auto& y) { return x.fraction < y.fraction; });
     for (const auto& f : found) {
@@ -1306,13 +1321,47 @@ namespace {
 constexpr std::size_t kListedObjects = 64;
 }  // namespace
 
+std::size_t PhysicsWorld::listed_on(LayerMask mask) const {
+    std::size_t listed = 0;
+    for (int layer = 0; layer < PhysicsLayers::kCount; ++layer)
+        if (mask & (LayerMask{1} << layer)) listed += by_layer_[static_cast<std::size_t>(layer)].size();
+    return listed;
+}
+
+template <class Callback>
+void PhysicsWorld::ray_test(const btVector3& from, const btVector3& to, const QueryFilter& filter, Callback& cb) {
+    refresh_layer_index();
+    if (listed_on(filter.mask) > kListedObjects) {
+        bt_->world.rayTest(from, to, cb);
+        return;
+    }
+    const btTransform from_place(btMatrix3x3::getIdentity(), from);
+    const btTransform to_place(btMatrix3x3::getIdentity(), to);
+    // The ray's own bounds: a coarse cut, the shape tests decide.
+    btVector3 low = from;
+    btVector3 high = from;
+    low.setMin(to);
+    high.setMax(to);
+    for (int layer = 0; layer < PhysicsLayers::kCount; ++layer) {
+        const LayerMask bit = LayerMask{1} << layer;
+        if (!(filter.mask & bit)) continue;
+        for (const LayerEntry& e : by_layer_[static_cast<std::size_t>(layer)]) {
+            const LayerMask taken = e.layers & filter.mask;
+            if ((taken & (~taken + 1)) != bit) continue;
+            btCollisionObject* o = e.collider ? e.collider->standalone_.get() : e.body->body_.get();
+            btBroadphaseProxy* proxy = o ? o->getBroadphaseHandle() : nullptr;
+            if (!proxy || !TestAabbAgainstAabb2(low, high, proxy->m_aabbMin, proxy->m_aabbMax)) continue;
+            if (!cb.needsCollision(proxy)) continue;
+            const btCollisionObjectWrapper wrap(nullptr, o->getCollisionShape(), o, o->getWorldTransform(), -1, -1);
+            btCollisionWorld::rayTestSingleInternal(from_place, to_place, &wrap, cb);
+        }
+    }
+}
+
 template <class Callback>
 void PhysicsWorld::contact_test(btCollisionObject& probe, const QueryFilter& filter, Callback& cb) {
     refresh_layer_index();
-    std::size_t listed = 0;
-    for (int layer = 0; layer < PhysicsLayers::kCount; ++layer)
-        if (filter.mask & (LayerMask{1} << layer)) listed += by_layer_[static_cast<std::size_t>(layer)].size();
-    if (listed > kListedObjects) {
+    if (listed_on(filter.mask) > kListedObjects) {
         bt_->world.contactTest(&probe, cb);
         return;
     }

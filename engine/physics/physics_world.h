@@ -17,6 +17,7 @@
 class btCollisionObject;
 struct btCollisionObjectWrapper;
 class btConvexShape;
+class btVector3;
 
 namespace engine {
 
@@ -182,7 +183,12 @@ private:
     // over a crowd on other layers.
     template <class Callback>
     void contact_test(btCollisionObject& probe, const QueryFilter& filter, Callback& cb);
+    // The same for a ray from `from` to `to`.
+    template <class Callback>
+    void ray_test(const btVector3& from, const btVector3& to, const QueryFilter& filter, Callback& cb);
     void refresh_layer_index();
+    // Objects the layer index holds on the mask's layers, a body once per layer.
+    std::size_t listed_on(LayerMask mask) const;
 
     struct PairKey {
         uint64_t low;
