@@ -60,6 +60,9 @@ constexpr int kAnyMask = -1;
 constexpr uint8_t kColliderMark = 1;
 constexpr uint8_t kBodyMark = 2;
 
+// How far ahead of a moving leaf its box in the broadphase's tree reaches, in half-extents.
+constexpr float kLeafLookAhead = 2.0f;
+
 // Farther than this in one fixed step (50 m/s) a kinematic body is placed, not moved.
 constexpr float kKinematicTeleport = 1.0f;
 
@@ -187,6 +190,10 @@ struct PhysicsWorld::Bullet {
     explicit Bullet(const PhysicsLayers& layers) : dispatcher(&config, layers) {
         world.getPairCache()->setOverlapFilterCallback(&filter);
         dispatcher.setNearCallback(step_near_callback);
+        // Moving leaves get room ahead of them, so a crowd walking a few centimetres a step is
+        // not taken out of the tree and paired again every step. Queries and shape tests meet
+        // the exact bounds; only the tree's own boxes grow.
+        broadphase.m_prediction = kLeafLookAhead;
     }
 
     btDefaultCollisionConfiguration config;
