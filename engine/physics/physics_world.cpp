@@ -978,7 +978,9 @@ void PhysicsWorld::sync_collider(Collider& c) {
         c.placement_key_ = key;
         if (child) {
             RigidBody& b = *c.body_;
-            if (b.shape_dirty_ || c.child_index_ < 0) return;
+            // On the body's own object a collider that turns with it stays where it is in the
+            // body's frame.
+            if (b.shape_dirty_ || c.child_index_ < 0 || (&b.object() == &c.object() && c.turns_with_object())) return;
             const Quat to_body = glm::conjugate(b.transform().rotation());
             const btTransform local = to_bt(to_body * (c.frame_position() - b.transform().position()),
                                             to_body * c.frame_rotation());
