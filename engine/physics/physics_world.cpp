@@ -60,8 +60,8 @@ constexpr int kAnyMask = -1;
 constexpr uint8_t kColliderMark = 1;
 constexpr uint8_t kBodyMark = 2;
 
-// How far ahead of a moving leaf its box in the broadphase's tree reaches, in half-extents.
-constexpr float kLeafLookAhead = 2.0f;
+// How far past its bounds a kinematic body's box in the broadphase's tree reaches.
+constexpr float kKinematicLeafRoom = 0.25f;
 
 // Farther than this in one fixed step (50 m/s) a kinematic body is placed, not moved.
 constexpr float kKinematicTeleport = 1.0f;
@@ -190,10 +190,6 @@ struct PhysicsWorld::Bullet {
     explicit Bullet(const PhysicsLayers& layers) : dispatcher(&config, layers) {
         world.getPairCache()->setOverlapFilterCallback(&filter);
         dispatcher.setNearCallback(step_near_callback);
-        // Moving leaves get room ahead of them, so a crowd walking a few centimetres a step is
-        // not taken out of the tree and paired again every step. Queries and shape tests meet
-        // the exact bounds; only the tree's own boxes grow.
-        broadphase.m_prediction = kLeafLookAhead;
     }
 
     btDefaultCollisionConfiguration config;
@@ -904,8 +900,25 @@ void PhysicsWorld::push_body_pose(RigidBody& b) {
     if (!b.kinematic_ || !in_world || jump > kKinematicTeleport)
         b.body_->setInterpolationWorldTransform(pose);
     if (in_world) {
-        bt_->world.updateSingleAabb(b.body_.get());
-        if (!b.kinematic_) b.body_->activate(true);
+        if (b.kinematic_) {
+            // A kinematic crowd walks a few centimetres a step: a box that leaves its leaf in the
+            // broadphase's tree is put back with room around it, so the tree keeps it for a while
+            // instead of re-inserting and re-pairing it every step.
+            btVector3 low, high;
+            b.body_->getCollisionShape()->getAabb(pose, low, high);
+            const btVector3 threshold(gContactBreakingThreshold, gContactBreakingThreshold, gContactBreakingThreshold);
+            low -= threshold;
+            high += threshold;
+            auto* proxy = static_cast<btDbvtProxy*>(b.body_->getBroadphaseHandle());
+            const bool kept = proxy->leaf && proxy->stage != btDbvtBroadphase::STAGECOUNT &&
+                              proxy->leaf->volume.Contain(btDbvtVolume::FromMM(low, high));
+            const btVector3 room = kept ? btVector3(0.0f, 0.0f, 0.0f)
+                                        : btVector3(kKinematicLeafRoom, kKinematicLeafRoom, kKinematicLeafRoom);
+            bt_->broadphase.setAabb(proxy, low - room, high + room, &bt_->dispatcher);
+        } else {
+            bt_->world.updateSingleAabb(b.body_.get());
+            b.body_->activate(true);
+        }
     }
     b.placement_key_ = placement_key(b.object());
 }
