@@ -61,7 +61,7 @@ constexpr uint8_t kColliderMark = 1;
 constexpr uint8_t kBodyMark = 2;
 
 // How far past its bounds a kinematic body's box in the broadphase's tree reaches.
-constexpr float kKinematicLeafRoom = 0.25f;
+constexpr float kKinematicLeafRoom = 0.5f;
 
 // Farther than this in one fixed step (50 m/s) a kinematic body is placed, not moved.
 constexpr float kKinematicTeleport = 1.0f;
