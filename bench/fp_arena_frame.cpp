@@ -1,6 +1,7 @@
-// One frame of Useless's busiest play scene, "FP_Arena_3": the first-person melee arena with the most chasers, the autopilot fighting them with the knife and the block.
-// The scene and its prefabs come from the game's own scene builders. One iteration is one
-// frame; `allocs_per_frame` counts the heap allocations of the measured frames.
+// Frames of Useless's "FP_Arena_3", the first-person melee arena that sends the most chasers, as the game's autopilot plays it after ten seconds
+// of play. The scene and its prefabs come from the game's own scene builders. One iteration is
+// one frame; `allocs_per_frame` counts the heap allocations of the measured frames, and
+// `scene_changes` says whether the play left the scene meanwhile.
 
 #include <benchmark/benchmark.h>
 

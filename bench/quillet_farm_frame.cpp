@@ -1,6 +1,7 @@
-// One frame of Velmora_Quillet's busiest play scene, "Farm": the hero-fight farm: the carousel's hero against the farm monsters the spawn loop sends, the autopilot pressing the fight button.
-// The scene and its prefabs come from the game's own scene builders. One iteration is one
-// frame; `allocs_per_frame` counts the heap allocations of the measured frames.
+// Frames of Velmora_Quillet's "Farm", the hero-fight farm, where heroes brawl the monsters the spawn loop sends, as the game's autopilot plays it after ten seconds
+// of play. The scene and its prefabs come from the game's own scene builders. One iteration is
+// one frame; `allocs_per_frame` counts the heap allocations of the measured frames, and
+// `scene_changes` says whether the play left the scene meanwhile.
 
 #include <benchmark/benchmark.h>
 
