@@ -1,7 +1,7 @@
-// Frames of Useless's "FP_Arena_3", the first-person melee arena that sends the most chasers, as the game's autopilot plays it after ten seconds
-// of play. The scene and its prefabs come from the game's own scene builders. One iteration is
-// one frame; `allocs_per_frame` counts the heap allocations of the measured frames, and
-// `scene_changes` says whether the play left the scene meanwhile.
+// Frames of Useless's "FP_Arena_3", the first-person melee arena that sends the most chasers, as the game's
+// autopilot plays it after ten seconds of play. The scene and its prefabs come from the game's own scene
+// builders. One iteration is one frame; `allocs_per_frame` counts the heap allocations of the measured
+// frames, and `scene_changes` says whether the play left the scene meanwhile.
 
 #include <benchmark/benchmark.h>
 

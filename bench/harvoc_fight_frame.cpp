@@ -1,7 +1,7 @@
-// Frames of Harvoc_Fight's "Fight_Arena", the one scene of the monster fight: the farm, the ring and the levels, as the game's autopilot plays it after ten seconds
-// of play. The scene and its prefabs come from the game's own scene builders. One iteration is
-// one frame; `allocs_per_frame` counts the heap allocations of the measured frames, and
-// `scene_changes` says whether the play left the scene meanwhile.
+// Frames of Harvoc_Fight's "Fight_Arena", the one scene of the monster fight: the farm, the ring and the
+// levels, as the game's autopilot plays it after ten seconds of play. The scene and its prefabs come from the
+// game's own scene builders. One iteration is one frame; `allocs_per_frame` counts the heap allocations of
+// the measured frames, and `scene_changes` says whether the play left the scene meanwhile.
 
 #include <benchmark/benchmark.h>
 
