@@ -9,6 +9,7 @@
 #include "engine/core/object.h"
 #include "engine/core/runtime.h"
 #include "engine/fx/damage_numbers.h"
+#include "engine/media/audio_clip.h"
 #include "engine/media/audio_source.h"
 #include "engine/nav/nav_surface.h"
 #include "engine/nav/nav_world.h"
@@ -30,7 +31,9 @@
 #include "game/combat/spawn/ragdoll_on_off.h"
 #include "game/combat/spawn/ui_controll_hf.h"
 #include "game/core/audio/audio_crossfade.h"
+#include "game/core/audio/gui_sound.h"
 #include "game/core/pool/object_pooler.h"
+#include "game/core/ui/button_juice.h"
 #include "game/core/ui/text_fader.h"
 #include "game/core/ui/ui_scale_loop.h"
 #include "game/core/ui/ui_slide_in_out.h"
@@ -268,6 +271,19 @@ std::shared_ptr<AnimatorController> cover_controller() {
     return c;
 }
 
+// The click every main button makes.
+void click_sound(Runtime& rt) {
+    Object& root = rt.create_object("GUI_Sound");
+    root.add<AudioSource>();
+    root.add<GUI_Sound>().clickSound = make_audio_clip("Click", 0.1f);
+}
+
+// A main button: it clicks and, unless something else already scales it, punches when pressed.
+void main_button(Button& button, bool punch = true) {
+    button.object().add<Button_Sound>();
+    if (punch) button.object().add<ButtonJuice>();
+}
+
 // The splash of a launch: a flash with its sound, then it disappears and the app-open ad shows.
 void splash(Runtime& rt) {
     auto controller = std::make_shared<AnimatorController>("Splash");
@@ -393,10 +409,17 @@ void build_fight_scene(Runtime& rt) {
     stage.rivals = rivals();
 
     AudioCrossfade& tunes = music(rt);
+    Button& fight_button = button(rt, "Fight_Button", panels.fight_button_ui->object());
     if (launch) {
         splash(rt);
         loading_overlay(rt);
     }
+
+    click_sound(rt);
+    main_button(*modes.switch_challenge_mode_button, false);
+    for (Button* b : {modes.switch_traning_mode_button.get(), &fight_button,
+                      levels.level_continue_button.get(), &lose_continue, &retry})
+        main_button(*b);
 
     // The buttons' bindings.
     Ref<AudioCrossfade> tunes_ref = &tunes;
@@ -414,7 +437,6 @@ void build_fight_scene(Runtime& rt) {
         mode_ref->switch_to_training_mode();
         if (tunes_ref) tunes_ref->StartCrossfade("BG");
     });
-    Button& fight_button = button(rt, "Fight_Button", panels.fight_button_ui->object());
     fight_button.add_listener(panels, [panels_ref] {
         Fight::Instance().onfight();
         panels_ref->set_on_fight_ui();
