@@ -74,6 +74,7 @@
 #include "scenes/quillet/hero_get_up.h"
 #include "scenes/quillet/hero_screen.h"
 #include "scenes/quillet/quillet_autopilot.h"
+#include "scenes/quillet/quillet_debug.h"
 
 using namespace engine;
 
@@ -507,10 +508,14 @@ Prefab monster_prefab(const std::string& tag, float health, int32_t damage, int3
             }};
 }
 
-void set_autopilot(Runtime& runtime, bool on) { runtime.class_state<AutopilotSwitch>().on = on; }
+void set_autopilot(Runtime& runtime, bool on) {
+    runtime.class_state<AutopilotSwitch>().on = on;
+    set_debug_autopilot(runtime, on);
+}
 
 void register_scenes(Runtime& runtime) {
     runtime.scenes().register_scene(kFarmScene, [](Runtime& rt) { build_farm(rt); });
+    runtime.scenes().register_scene(kDebugScene, [](Runtime& rt) { build_debug(rt); });
 }
 
 }  // namespace scenes::quillet

@@ -42,7 +42,8 @@ private:
     bool tutorial_started_ = false;
 };
 
-// "Farm". With the autopilot, the scene also gets the demo player that presses the buttons.
+// "Farm", and the developer scene "Quillet_Debug" off the road. With the autopilot, each scene
+// also gets the demo player that presses its buttons.
 void register_scenes(engine::Runtime& runtime);
 
 // The runner's switch for the autopilot, read when a scene is built.
