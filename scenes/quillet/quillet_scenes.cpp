@@ -37,9 +37,11 @@
 #include "game/combat/spawn/character_instantiator.h"
 #include "game/combat/spawn/fight.h"
 #include "game/combat/spawn/monster_spawner.h"
+#include "game/core/audio/gui_sound.h"
 #include "game/core/pool/object_pooler.h"
 #include "game/core/pool/pool_object_info.h"
 #include "game/core/pool/simultaneous_sounds_pool_manager.h"
+#include "game/core/ui/button_juice.h"
 #include "game/core/ui/img_color_blender.h"
 #include "game/core/ui/ui_object_mover.h"
 #include "game/core/ui/ui_scale_effect.h"
@@ -378,6 +380,30 @@ void camera(Runtime& rt) {
     shake.defaultShakeMagnitude = 0.1f;
 }
 
+// The interface kit of the farm's main buttons: the click sound and the click punch.
+void button_kit(Runtime& rt) {
+    Object& sound = rt.create_object("GUI_Sound");
+    auto& gui = sound.add<GUI_Sound>();
+    gui.audioSource = &sound.add<AudioSource>();
+    gui.clickSound = make_audio_clip("click", 0.1f);
+    auto kit = [](const Ref<Button>& button) {
+        if (!button) return;
+        button->object().add<Button_Sound>().button = button;
+        button->object().add<ButtonJuice>();
+    };
+    const auto& carousel = *rt.find_first<HeroSelectionManager>();
+    for (const Ref<Button>& b : {carousel.previousButton, carousel.nextButton, carousel.selectButton,
+                                 carousel.coin_purchaseButton, carousel.watch_ad_unlock_button})
+        kit(b);
+    for (const ButtonPair& pair : rt.find_first<Main_Tab_Bar_Manager>()->buttonPair) {
+        kit(pair.mainButton);
+        kit(pair.closeMainButton);
+    }
+    kit(rt.find_first<Tutorial_Phase_1>()->continueButton);
+    kit(rt.find_first<Revive_Manager>()->revive_reward_ad_button);
+    kit(rt.find_first<FarmStart>()->fight_button);
+}
+
 void build_farm(Runtime& rt) {
     // The wallets save as they go and only while the game manager allows it; made first, they
     // also go first when the launch ends, while the game manager is still there to ask.
@@ -414,6 +440,8 @@ void build_farm(Runtime& rt) {
     Button& fight = button(rt, "Fight_Button", start_object);
     fight.add_listener([] { Fight::Instance().onfight(); });
     start.fight_button = &fight;
+
+    button_kit(rt);
 
     if (rt.class_state<AutopilotSwitch>().on) rt.create_object("Autopilot").add<QuilletAutopilot>();
 }
