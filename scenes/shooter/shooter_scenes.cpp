@@ -84,8 +84,11 @@
 #include "game/services/ads/pellix_refresh_skill_reward.h"
 #include "game/services/ads/pellix_revive_reward.h"
 #include "scenes/common/stage_rig.h"
+#include "scenes/common/transition_cover.h"
 #include "scenes/shooter/melee_creep.h"
+#include "scenes/shooter/ranged_creep.h"
 #include "scenes/shooter/shooter_autopilot.h"
+#include "scenes/shooter/shooter_pool.h"
 #include "scenes/shooter/skill_offer.h"
 
 using namespace engine;
@@ -107,25 +110,6 @@ struct AutopilotSwitch {
     bool on = true;
 };
 
-Prefab pooled(const std::string& tag, std::function<void(Object&)> more = {}) {
-    return {tag, [tag, more](Object& root) {
-                root.add<Pool_Object_Info>().pool_object_pool_tag = tag;
-                if (more) more(root);
-            }};
-}
-
-void bullet_parts(Object& root) {
-    auto& body = root.add<RigidBody>();
-    body.set_use_gravity(false);
-    body.set_continuous(true);
-    root.add<SphereCollider>().set_radius(0.1f);
-    auto& bullet = root.add<Pistol_Bullet>();
-    bullet.layerMask = ~(1u << kPlayerLayer);
-    bullet.enemy_layerMask = 1u << kCreepLayer;
-    bullet.damage_text_Prefab = "bullet";
-    bullet.impact_pool_tag = "Impact";
-}
-
 void float_text_parts(Object& root) {
     root.add<Text>();
     root.add<MoveAndFadeText>();
@@ -145,14 +129,6 @@ Object& window(Runtime& rt, const std::string& name) {
     w.add<RectTransform>().set_anchored_position({0.0f, -2000.0f});
     w.add<UISlide_InOut_Screen_Center>().ignoreTimeScale = true;
     return w;
-}
-
-std::shared_ptr<AnimatorController> cover_controller() {
-    auto controller = std::make_shared<AnimatorController>("Cover");
-    controller->add_state("Idle");
-    controller->add_state("SHRINK", AnimationClip("Shrink", 0.5f));
-    controller->add_state("GROW", AnimationClip("Grow", 0.5f));
-    return controller;
 }
 
 // The coin reward placed in a result window's slot.
@@ -227,7 +203,7 @@ void managers(Runtime& rt) {
     Object& cover = rt.create_object("Transition");
     cover.add<Stayward>();
     auto& transition = cover.add<Transition_To_Target_Scene>();
-    transition.animator = &cover.add<Animator>(cover_controller());
+    transition.animator = &cover.add<Animator>(common::cover_controller());
     transition.progressBar = &rt.create_object("Bar", &cover).add<Slider>();
 }
 
@@ -325,7 +301,10 @@ void pooler(Runtime& rt) {
         {"Impact",
          pooled("Impact", [](Object& root) { root.add<Return_to_pooler_after_time>().delay = 1.0f; }), 8,
          true, 0},
-        {"Pistol_Bullet", pooled("Pistol_Bullet", bullet_parts), 4, true, 0},
+        {"Pistol_Bullet",
+         pooled("Pistol_Bullet",
+                [](Object& root) { bullet_parts(root, ~(1u << kPlayerLayer), 1u << kCreepLayer); }),
+         4, true, 0},
         {"UI_Float_Text", pooled("UI_Float_Text", float_text_parts), 8, true, 0}};
 }
 
@@ -405,7 +384,15 @@ void build_level(Runtime& rt, int32_t level) {
         creep.get<Loot_Manager>()->init_loot();
         manager.enemies.emplace_back(&creep);
     }
-    manager.totalEnemies = count;
+    // From the second level on, gunmen that stop at range and shoot back; they set themselves up.
+    const int32_t ranged = ranged_creeps_in_level(level);
+    for (int32_t i = 0; i < ranged; ++i) {
+        const float x = (i % 2 == 0 ? -1.0f : 1.0f) * rt.random().range(2.0f, kArenaHalf - 6.0f);
+        const float z = rt.random().range(kArenaHalf - 8.0f, kArenaHalf - 3.0f);
+        manager.enemies.emplace_back(
+            &rt.instantiate(ranged_creep_prefab(), Vec3{x, 0.0f, z}, maths::euler(0.0f, 180.0f, 0.0f)));
+    }
+    manager.totalEnemies = count + ranged;
     manager.UpdateEnemyClearStatus();
 
     if (rt.class_state<AutopilotSwitch>().on) rt.create_object("Autopilot").add<ShooterAutopilot>();
@@ -467,6 +454,8 @@ void build_menu(Runtime& rt) {
 std::string level_scene(int32_t level) { return "Level_" + std::to_string(level); }
 
 int32_t creeps_in_level(int32_t level) { return 2 + level; }
+
+int32_t ranged_creeps_in_level(int32_t level) { return level < 2 ? 0 : (level < 4 ? 1 : 2); }
 
 Prefab creep_prefab(bool patrol) {
     MeleeCreepOptions options;

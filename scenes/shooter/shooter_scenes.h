@@ -20,6 +20,8 @@ inline constexpr int32_t kLevelCount = 5;
 std::string level_scene(int32_t level);
 // Creeps listed in a level; later levels send more.
 int32_t creeps_in_level(int32_t level);
+// Ranged creeps placed in a level besides: none in the first, then one, then two.
+int32_t ranged_creeps_in_level(int32_t level);
 
 // The melee creep: a "Troll" that patrols, otherwise one that waits until its view cone sees
 // the player.
