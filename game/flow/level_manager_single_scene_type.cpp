@@ -20,6 +20,14 @@ void LevelManager_Single_Scene_Type::LoadLevel() {
     engine::SaveStore& store = engine::save_store(runtime());
     if (store.has(level_index_key)) {
         currentLevelIndex = store.load(level_index_key, int32_t{1});
+        // The index picks the level's rival and the record its pass is kept under: one past the
+        // levels there are would record passes of levels that do not exist. The store keeps it
+        // until a level is passed.
+        if (currentLevelIndex < 1 || currentLevelIndex > max_level) {
+            engine::log::warning("Saved \"" + std::string(level_index_key) + "\" = " +
+                                 std::to_string(currentLevelIndex) + " names no level; level 1 is played.");
+            currentLevelIndex = 1;
+        }
         engine::log::info("Loaded level index: " + std::to_string(currentLevelIndex));
         return;
     }

@@ -35,9 +35,24 @@ void LevelManager_TransitionType::init_level_manager() {
 std::string LevelManager_TransitionType::LoadLevel() {
     engine::SaveStore& store = engine::save_store(runtime());
     if (store.has(current_level)) {
-        // Whatever text was stored, the transition only ever loads a scene of the
-        // build.
         std::string level = store.load(current_level, "Level_1");
+        // The text picks the scene the loading screen goes on to: anything but a level of this
+        // build would leave the player on the loading screen on every launch. The store keeps it
+        // until a level is passed.
+        const auto number = level.starts_with(kLevelPrefix)
+                                ? engine::text::parse_int32(
+                                      std::string_view(level).substr(std::string_view(kLevelPrefix).size()))
+                                : std::nullopt;
+        if (!number || *number < 1 || *number > max_level || !runtime().scenes().has_scene(level)) {
+            constexpr std::size_t kShown = 64;
+            const std::string shown =
+                level.size() > kShown
+                    ? level.substr(0, kShown) + "... (" + std::to_string(level.size()) + " characters)"
+                    : level;
+            engine::log::warning("Saved \"" + std::string(current_level) + "\" = \"" + shown +
+                                 "\" names no level; Level_1 is played.");
+            level = "Level_1";
+        }
         engine::log::info("Loaded level: " + level);
         return level;
     }

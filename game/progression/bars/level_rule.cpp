@@ -24,10 +24,11 @@ Derived derive(int32_t total, int32_t initial, float growth) {
             // int32 limit): the levels it still pays for come in one step, not one by one.
             const int32_t levels = remaining / requirement;
             level = engine::maths::saturating_add(level, levels);
-            remaining -= levels * requirement;
+            remaining =
+                engine::maths::saturating_sub(remaining, engine::maths::saturating_mul(levels, requirement));
             break;
         }
-        remaining -= requirement;
+        remaining = engine::maths::saturating_sub(remaining, requirement);
         requirement = next;
         level = engine::maths::saturating_add(level, 1);
     }

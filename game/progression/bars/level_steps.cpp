@@ -19,7 +19,7 @@ void ensure_valid_rule(std::string_view what, int32_t& initial, float& growth) {
 }
 
 void climb(int32_t& current, int32_t& level, int32_t& requirement, float growth) {
-    current -= requirement;
+    current = engine::maths::saturating_sub(current, requirement);
     level = engine::maths::saturating_add(level, 1);
     requirement = level_rule::next_requirement(requirement, growth);
 }

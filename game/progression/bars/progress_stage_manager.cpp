@@ -147,13 +147,15 @@ void Progress_Stage_Manager::AddProgress(int32_t expAmount) {
     int32_t amount = expAmount;
     while (amount > 0) {
         const int32_t next = GetNextCheckpointValue();
-        const int32_t step = std::min({amount, next - currentprogress_value, maxExp - currentprogress_value});
+        // A saved total below zero leaves the bar far below its checkpoints: the gaps saturate.
+        const int32_t step = std::min({amount, engine::maths::saturating_sub(next, currentprogress_value),
+                                       engine::maths::saturating_sub(maxExp, currentprogress_value)});
         // A full bar (its stage-up not yet begun) takes nothing more here.
         if (step <= 0) break;
         totalprogress = engine::maths::saturating_add(totalprogress, step);
-        currentprogress_value += step;
+        currentprogress_value = engine::maths::saturating_add(currentprogress_value, step);
         CheckForCheckPoints();
-        amount -= step;
+        amount = engine::maths::saturating_sub(amount, step);
         if (checkpointReached || currentprogress_value >= maxExp) break;
     }
     if (currentprogress_value < maxExp)

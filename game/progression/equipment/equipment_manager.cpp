@@ -41,9 +41,25 @@ void Equipment_Manager::LoadCurrentEquipment() {
     if (!store.has(kCurrentEquipmentKey)) return;
     const engine::TextList names = store.load(kCurrentEquipmentKey, engine::TextList{});
     std::vector<engine::Ref<Equipment_Stats>> restored;
-    // A stored name with no defined item is left out rather than kept as an empty entry.
-    for (const std::string& name : names)
-        if (Equipment_Stats* item = getEquipmentByName(name)) restored.emplace_back(item);
+    std::size_t dropped = 0;
+    // A stored name with no defined item is left out rather than kept as an empty entry, and so
+    // is a second item for a slot: equipping keeps one per slot, and every extra one would count
+    // its bonuses again.
+    for (const std::string& name : names) {
+        Equipment_Stats* item = getEquipmentByName(name);
+        if (!item) continue;
+        if (std::any_of(restored.begin(), restored.end(), [&](const engine::Ref<Equipment_Stats>& e) {
+                return e && e->slot_key == item->slot_key;
+            })) {
+            ++dropped;
+            continue;
+        }
+        restored.emplace_back(item);
+    }
+    if (dropped > 0)
+        engine::log::warning("Saved \"" + std::string(kCurrentEquipmentKey) + "\" names " +
+                             std::to_string(names.size()) +
+                             " items; only the first of each slot is equipped.");
     currenttEquipment = std::move(restored);
     engine::log::info("Loaded current equipment.");
 }

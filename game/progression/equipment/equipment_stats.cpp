@@ -1,5 +1,7 @@
 #include "game/progression/equipment/equipment_stats.h"
 
+#include <algorithm>
+
 #include "engine/core/log.h"
 #include "engine/core/maths.h"
 #include "engine/core/runtime.h"
@@ -14,7 +16,12 @@ std::string stats_key(const std::string& name) { return "stats_" + name; }
 void Equipment_Stats::Load() {
     auto& store = engine::save_store();
     if (store.has(level_key(equipmentName))) {
-        equipmentLevel = store.load(level_key(equipmentName), equipmentLevel);
+        const int32_t saved = store.load(level_key(equipmentName), equipmentLevel);
+        // Levels count up from 0; below it there is no step.
+        if (saved < 0)
+            engine::log::warning("Saved \"" + level_key(equipmentName) + "\" = " + std::to_string(saved) +
+                                 " is no level; 0 is used.");
+        equipmentLevel = std::max(saved, int32_t{0});
         engine::log::info("Loaded equipment level for: " + equipmentName);
     }
     if (store.has(stats_key(equipmentName))) {

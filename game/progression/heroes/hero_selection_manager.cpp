@@ -1,5 +1,6 @@
 #include "game/progression/heroes/hero_selection_manager.h"
 
+#include <algorithm>
 #include <string>
 
 #include "engine/core/log.h"
@@ -43,6 +44,20 @@ void HeroSelectionManager::init() {
     auto& store = engine::save_store();
     if (store.has(UnlockedCharactersKey)) {
         unlockedCharacters = store.load(UnlockedCharactersKey, engine::TextBoolMap{});
+        // A store that owns none of the scene's heroes would leave none to play: the heroes every
+        // player owns from the start are owned again. (A hero the store only leaves out, added
+        // after it was written, stays locked.)
+        bool any_owned = false;
+        for (const MonsterData& hero : monsters) {
+            const auto it = unlockedCharacters.find(hero.name);
+            any_owned = any_owned || (it != unlockedCharacters.end() && it->second);
+        }
+        if (!any_owned && !monsters.empty()) {
+            engine::log::warning("Saved \"" + std::string(UnlockedCharactersKey) + "\" owns none of the " +
+                                 std::to_string(monsters.size()) + " heroes; the starting heroes are owned.");
+            for (const MonsterData& hero : monsters)
+                if (hero.defaulkt_unlocked) unlockedCharacters.insert_or_assign(hero.name, true);
+        }
     } else {
         unlockedCharacters = engine::TextBoolMap{};
         for (const MonsterData& hero : monsters)
@@ -50,8 +65,23 @@ void HeroSelectionManager::init() {
     }
     int32_t saved = store.load(SelectedCharacterIndexKey, int32_t{0});
     // A saved index the list no longer reaches (a hero taken out of the scene) would point the
-    // carousel at nothing; the first hero stands in for it.
-    if (!in_range(saved)) saved = 0;
+    // carousel at nothing, and one of a locked hero would hand that hero out for free; the first
+    // hero owned from the start stands in for it.
+    if (!in_range(saved) || (store.has(SelectedCharacterIndexKey) && !is_unlocked(saved))) {
+        int32_t fallback = 0;
+        for (std::size_t i = 0; i < monsters.size(); ++i)
+            if (monsters[i].defaulkt_unlocked) {
+                fallback = static_cast<int32_t>(i);
+                break;
+            }
+        if (store.has(SelectedCharacterIndexKey))
+            engine::log::warning("Saved \"" + std::string(SelectedCharacterIndexKey) +
+                                 "\" = " + std::to_string(saved) + " names no hero that is owned; " +
+                                 (in_range(fallback) ? monsters[static_cast<std::size_t>(fallback)].name
+                                                     : std::string("the first hero")) +
+                                 " is chosen.");
+        saved = fallback;
+    }
     selectedIndex = selectedCharacterIndex = saved;
     updateCharacterDisplay(selectedIndex);
 
@@ -137,7 +167,9 @@ void HeroSelectionManager::updateCharacterDisplay(int32_t index) {
 void HeroSelectionManager::UpdateAdWatchText(int32_t index) {
     if (!in_range(index)) return;
     const MonsterData& hero = monsters[static_cast<std::size_t>(index)];
-    const int32_t count = engine::save_store().load(ad_count_key(hero.name), int32_t{0});
+    // A count below zero was never written; it would ask for billions of ads.
+    const int32_t count =
+        std::max(engine::save_store().load(ad_count_key(hero.name), int32_t{0}), int32_t{0});
     const std::string needed = std::to_string(hero.watch_ad_unlock_count);
     set_text(watch_ad_des_text, "Watch " + needed + " Ads to unlock this character");
     set_text(watch_ad_button_des_text, "Watch Ad\n(" + std::to_string(count) + "/" + needed + ")");
@@ -235,11 +267,18 @@ engine::Routine HeroSelectionManager::credit_ad_view() {
     const int32_t needed = hero.watch_ad_unlock_count;
     auto& store = engine::save_store();
     const std::string key = ad_count_key(name);
-    const int32_t count = store.has(key) ? engine::maths::saturating_add(store.load(key, int32_t{0}), 1) : 1;
+    int32_t saved = store.load(key, int32_t{0});
+    if (saved < 0) {
+        engine::log::warning("Saved \"" + key + "\" = " + std::to_string(saved) +
+                             " is below zero; 0 is counted.");
+        saved = 0;
+    }
+    const int32_t count = store.has(key) ? engine::maths::saturating_add(saved, 1) : 1;
     if (saving_allowed()) store.save(key, count);
     UpdateAdWatchText(index);
     if (count < needed) {
-        engine::log::info("Character " + name + " needs to watch " + std::to_string(needed - count) +
+        engine::log::info("Character " + name + " needs to watch " +
+                          std::to_string(engine::maths::saturating_sub(needed, count)) +
                           " more ads to unlock.");
         co_return;
     }

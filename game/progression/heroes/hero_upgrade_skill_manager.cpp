@@ -1,5 +1,6 @@
 #include "game/progression/heroes/hero_upgrade_skill_manager.h"
 
+#include <algorithm>
 #include <string>
 
 #include "engine/core/log.h"
@@ -34,8 +35,15 @@ void Hero_Upgrade_Skill_Manager::start() {
         engine::log::info("Loaded free upgrade points: " + std::to_string(all_herofree_upgrade_point));
     }
     for (HeroUpgradeContent& hero : heroUpgradeContents)
-        if (store.has(level_key(hero.heroName)))
-            hero.heroLevel = store.load(level_key(hero.heroName), hero.heroLevel);
+        if (store.has(level_key(hero.heroName))) {
+            const int32_t saved = store.load(level_key(hero.heroName), hero.heroLevel);
+            // Heroes start at level 1 and only rise; a level below was never saved, and the
+            // skills unlocked by level would read it as none.
+            if (saved < 1)
+                engine::log::warning("Saved \"" + level_key(hero.heroName) + "\" = " + std::to_string(saved) +
+                                     " is no level; level 1 is used.");
+            hero.heroLevel = std::max(saved, int32_t{1});
+        }
 
     for (HeroUpgradeContent& hero : heroUpgradeContents) {
         for (Hero_Skill& skill : hero.hero_skills) {
@@ -129,7 +137,7 @@ void Hero_Upgrade_Skill_Manager::free_upgrade(const std::string& panelHeroName) 
     const bool raised = raise_hero_level(current_operation_hero_name);
     engine::log::info("Hero " + panelHeroName + " - " + "free upgrade" + " button clicked.");
     if (!raised) return;
-    all_herofree_upgrade_point -= 1;
+    all_herofree_upgrade_point = engine::maths::saturating_sub(all_herofree_upgrade_point, 1);
     InitializeHeroUpgradeButtons();
     save_free_points();
 }

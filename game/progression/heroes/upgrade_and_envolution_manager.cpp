@@ -1,5 +1,6 @@
 #include "game/progression/heroes/upgrade_and_envolution_manager.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <string>
@@ -36,6 +37,13 @@ void show(const engine::Ref<engine::Object>& o, bool on) {
     if (o) o->set_active(on);
 }
 
+const Upgrade_And_Envolution_Manager::UpgradeItem* farm_kind(
+    const std::vector<Upgrade_And_Envolution_Manager::UpgradeItem>& items, int32_t index) {
+    for (const auto& item : items)
+        if (item.evolutionindex == index) return &item;
+    return nullptr;
+}
+
 }  // namespace
 
 void Upgrade_And_Envolution_Manager::init() {
@@ -46,6 +54,34 @@ void Upgrade_And_Envolution_Manager::init() {
     engine::SaveStore& store = engine::save_store();
     evolution_stats_Level = store.load(kEvolutionKey, int32_t{1});
     upgrade_stats_level = store.load(kUpgradeKey, int32_t{1});
+    // The two levels pick the kind the farm shows and spawns, and how many: a kind the farm does
+    // not have would leave it empty for good, and a count outside the kind's steps has no panel
+    // entry. The nearest kind and step stand in; the store keeps its values until the next buy.
+    if (const UpgradeItem* kind = farm_kind(upgradeItems, evolution_stats_Level);
+        !kind && !upgradeItems.empty()) {
+        int32_t first = upgradeItems.front().evolutionindex;
+        int32_t last = first;
+        for (const UpgradeItem& item : upgradeItems) {
+            first = std::min(first, item.evolutionindex);
+            last = std::max(last, item.evolutionindex);
+        }
+        const int32_t settled = evolution_stats_Level > last ? last : first;
+        engine::log::warning("Saved \"" + std::string(kEvolutionKey) +
+                             "\" = " + std::to_string(evolution_stats_Level) + " names no farm kind; kind " +
+                             std::to_string(settled) + " is farmed.");
+        evolution_stats_Level = settled;
+    }
+    if (const UpgradeItem* kind = farm_kind(upgradeItems, evolution_stats_Level)) {
+        const int32_t top = std::max(kind->evolutionLevel, int32_t{1});
+        if (upgrade_stats_level < 1 || upgrade_stats_level > top) {
+            const int32_t settled = std::clamp(upgrade_stats_level, int32_t{1}, top);
+            engine::log::warning("Saved \"" + std::string(kUpgradeKey) +
+                                 "\" = " + std::to_string(upgrade_stats_level) +
+                                 " is no step of the farm kind " + kind->upgradeItemID + " (1 to " +
+                                 std::to_string(top) + "); " + std::to_string(settled) + " is used.");
+            upgrade_stats_level = settled;
+        }
+    }
 
     for (std::size_t i = 0; i < upgradeItems.size(); ++i) {
         UpgradeItem& item = upgradeItems[i];
@@ -54,7 +90,8 @@ void Upgrade_And_Envolution_Manager::init() {
         item.isReadyForEvolution = level >= item.evolutionLevel;
         if (!item.isReadyForEvolution) {
             const float grown =
-                std::pow(priceFactor, static_cast<float>(level - 1)) * static_cast<float>(item.upgradePrice);
+                std::pow(priceFactor, static_cast<float>(engine::maths::saturating_sub(level, 1))) *
+                static_cast<float>(item.upgradePrice);
             item.upgradePrice = engine::maths::ceil_to_int(grown);
         }
         UpdatePriceText(item);

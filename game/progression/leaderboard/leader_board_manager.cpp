@@ -88,9 +88,18 @@ void Leader_Board_Manager::on_destroy() { scroll_listener_.disconnect(); }
 
 engine::Routine Leader_Board_Manager::Loading() {
     engine::SaveStore& store = engine::save_store(runtime());
-    if (store.has(me_spawn_index_tag))
-        me_object_spawn_pos = store.load(me_spawn_index_tag, me_object_spawn_pos);
-    else
+    if (store.has(me_spawn_index_tag)) {
+        const int32_t saved = store.load(me_spawn_index_tag, me_object_spawn_pos);
+        // The position picks the player's row on the board; the nearest row stands in for one
+        // past either end.
+        const int32_t rows = std::max(leaderboardTotalSize, 1);
+        me_object_spawn_pos = engine::maths::clamp(saved, 1, rows);
+        if (me_object_spawn_pos != saved)
+            engine::log::warning("Saved \"" + std::string(me_spawn_index_tag) +
+                                 "\" = " + std::to_string(saved) + " is no row of the board (1 to " +
+                                 std::to_string(rows) + "); row " + std::to_string(me_object_spawn_pos) +
+                                 " is used.");
+    } else
         store.save(me_spawn_index_tag, me_object_spawn_pos);
     co_await engine::end_of_frame();
 
@@ -115,7 +124,21 @@ engine::Routine Leader_Board_Manager::Loading() {
         for (int32_t slot = b * batch; slot < std::min((b + 1) * batch, size); ++slot) {
             const std::string key = country_name_KeyPrefix + std::to_string(slot);
             if (store.has(key)) {
-                random_country_list.push_back(store.load(key, std::string_view{}));
+                std::string country = store.load(key, std::string_view{});
+                // The code picks the row's flag; one of no country would show none. A country
+                // drawn as for a new row stands in, and the store keeps its text.
+                const std::vector<std::string>& known = Random_Country_Generator::Instance().countryNameList;
+                if (std::find(known.begin(), known.end(), country) == known.end()) {
+                    constexpr std::size_t kShown = 64;
+                    const std::string shown = country.size() > kShown
+                                                  ? country.substr(0, kShown) + "... (" +
+                                                        std::to_string(country.size()) + " characters)"
+                                                  : country;
+                    country = Random_Country_Generator::Instance().GetRandomCountry();
+                    engine::log::warning("Saved \"" + key + "\" = \"" + shown + "\" names no country; " +
+                                         country + " is shown.");
+                }
+                random_country_list.push_back(std::move(country));
             } else {
                 random_country_list.push_back(Random_Country_Generator::Instance().GetRandomCountry());
                 store.save(key, std::string_view{random_country_list.back()});
@@ -132,7 +155,8 @@ void Leader_Board_Manager::init() {
     const int32_t size = std::max(leaderboardTotalSize, 0);
     allRectTransforms.assign(static_cast<std::size_t>(size), {});
     if (size > 0 && me_object) {
-        const int32_t p = engine::maths::clamp(me_object_spawn_pos - 1, 0, size - 1);
+        const int32_t p =
+            engine::maths::clamp(engine::maths::saturating_sub(me_object_spawn_pos, 1), 0, size - 1);
         me_object->object().set_sibling_index(static_cast<std::size_t>(p));
         allRectTransforms[static_cast<std::size_t>(p)] = me_object;
         if (auto* text = part_of<Rank_Text, engine::Text>(me_object->object())) meRankText = text;
@@ -164,7 +188,7 @@ void Leader_Board_Manager::GenerateCompetitors(int32_t count, int32_t mePosition
                              std::to_string(size - 1) + " competitors; " + std::to_string(count) + " asked.");
         count = size - 1;
     }
-    const int32_t p = engine::maths::clamp(mePosition - 1, 0, size - 1);
+    const int32_t p = engine::maths::clamp(engine::maths::saturating_sub(mePosition, 1), 0, size - 1);
     int32_t above = p - 1;
     int32_t below = p + 1;
     for (int32_t k = 0; k < count; ++k) {

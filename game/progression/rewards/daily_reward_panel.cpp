@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -25,6 +26,10 @@ std::int64_t saturating_sub(std::int64_t a, std::int64_t b) {
     if (__builtin_sub_overflow(a, b, &out)) return b < 0 ? kMax : kMin;
     return out;
 }
+
+// The first and last millisecond of years 1 to 9999, the times the panel can show.
+constexpr std::int64_t kFirstShownMs = -62135596800LL * 1000;
+constexpr std::int64_t kLastShownMs = 253402300799LL * 1000 + 999;
 
 // A float number of milliseconds as a whole number, truncated toward zero; NaN gives 0.
 std::int64_t truncate_ms(float ms) {
@@ -85,6 +90,15 @@ void DailyRewardPanel::start() {
     auto& store = engine::save_store(runtime());
     if (store.has(start_key())) {
         start_time() = store.load(start_key(), std::int64_t{0});
+        // The game only ever saves server times; one outside the years the panel can show is
+        // none, and the nearest time it can show stands in for it.
+        if (start_time() < kFirstShownMs || start_time() > kLastShownMs) {
+            const std::int64_t settled = std::clamp(start_time(), kFirstShownMs, kLastShownMs);
+            engine::log::warning(
+                fmt::format("Saved \"{}\" = {} is no time of the years 1 to 9999; {} is used.", start_key(),
+                            start_time(), settled));
+            start_time() = settled;
+        }
         show_start_time();
     }
     if (auto& button = test_button()) button->add_listener(*this, [this] { decrease_first_open_Time(); });

@@ -1,5 +1,7 @@
 #include "game/progression/shop/shop_manager_type_1.h"
 
+#include <algorithm>
+
 #include "engine/core/log.h"
 #include "engine/core/maths.h"
 #include "engine/core/runtime.h"
@@ -20,8 +22,19 @@ void Shop_Manager_Type_1::LoadPurchasedItems() {
     engine::SaveStore& store = engine::save_store(runtime());
     for (ItemDisplay& item : itemsToPurchase) {
         if (!store.has(level_key(item.itemName))) continue;
-        item.purchaseLevel = store.load(level_key(item.itemName), item.purchaseLevel);
-        item.itemPrice = store.load(price_key(item.itemName), item.itemPrice);
+        const int32_t level = store.load(level_key(item.itemName), item.purchaseLevel);
+        const int32_t price = store.load(price_key(item.itemName), item.itemPrice);
+        // Levels count up from 0 and prices only grow from the configured one: a price below it
+        // was never saved, and a negative one would pay the buyer.
+        if (level < 0)
+            engine::log::warning("Saved \"" + level_key(item.itemName) + "\" = " + std::to_string(level) +
+                                 " is no level; 0 is used.");
+        if (price < item.itemPrice)
+            engine::log::warning("Saved \"" + price_key(item.itemName) + "\" = " + std::to_string(price) +
+                                 " is below the first price; " + std::to_string(item.itemPrice) +
+                                 " is used.");
+        item.purchaseLevel = std::max(level, int32_t{0});
+        item.itemPrice = std::max(price, item.itemPrice);
         UpdateItemUI(item);
     }
 }

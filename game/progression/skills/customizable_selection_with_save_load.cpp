@@ -150,7 +150,19 @@ std::vector<std::string> Customizable_Selection_With_Save_Load::GetRandomItemNam
     if (enable_keep_item_) {
         Loadlock_last_time_random_skill_stats();
         LoadLastItemNames();
-        if (lock_last_time_random_skill && !lastSavedItemNames.empty()) return lastSavedItemNames;
+        // The kept offer stands for the cards shown: one of another size, or naming what is no
+        // item, was never an offer of this selection and is drawn anew.
+        if (lock_last_time_random_skill && !lastSavedItemNames.empty()) {
+            const bool offer_of_ours =
+                lastSavedItemNames.size() == static_cast<std::size_t>(std::max(count, int32_t{0})) &&
+                std::all_of(lastSavedItemNames.begin(), lastSavedItemNames.end(),
+                            [this](const std::string& name) { return name.empty() || GetItemByName(name); });
+            if (offer_of_ours) return lastSavedItemNames;
+            engine::log::warning("Saved \"" + last_names_key() + "\" holds " +
+                                 std::to_string(lastSavedItemNames.size()) + " names that are no offer of " +
+                                 std::to_string(count) + " items; a new one is drawn.");
+            lastSavedItemNames.clear();
+        }
         if (!lock_last_time_random_skill) {
             lock_last_time_random_skill = true;
             Savelock_last_time_random_skill_stats();

@@ -1,6 +1,7 @@
 #include "game/progression/skills/skill_ui_manager.h"
 
 #include "engine/core/log.h"
+#include "engine/core/maths.h"
 #include "engine/core/object.h"
 #include "engine/core/runtime.h"
 #include "engine/input/input_state.h"
@@ -100,7 +101,7 @@ void Skill_UI_Manager::ProcessItemDetails(const std::string& name, int32_t level
         if (skill.item_Name != name) continue;
         for (const ItemDetail& detail : skill.Items) {
             // The card of the level the take would reach.
-            if (detail.itemLevel != level + 1) continue;
+            if (detail.itemLevel != engine::maths::saturating_add(level, 1)) continue;
             AddItemObject(detail.itemObject);
             return;
         }

@@ -1,5 +1,6 @@
 #include "game/progression/stats/upgrade_stats_manager.h"
 
+#include <algorithm>
 #include <string>
 
 #include "engine/core/log.h"
@@ -46,10 +47,24 @@ void Upgrade_Stats_Manager::RegisterUpgradeButtons() {
 void Upgrade_Stats_Manager::LoadStats() {
     auto& store = engine::save_store();
     for (Stat& s : statsList) {
-        if (store.has(level_key(s.statsName)))
-            s.statsLevel = store.load(level_key(s.statsName), s.statsLevel);
-        if (store.has(price_key(s.statsName)))
-            s.statsUpgradePrice = store.load(price_key(s.statsName), s.statsUpgradePrice);
+        // Levels count up from 0 and prices only grow from the configured one: anything below
+        // was never saved, and a price below it would make upgrades free or pay for them.
+        if (store.has(level_key(s.statsName))) {
+            const int32_t saved = store.load(level_key(s.statsName), s.statsLevel);
+            if (saved < 0)
+                engine::log::warning("Saved \"" + level_key(s.statsName) + "\" = " + std::to_string(saved) +
+                                     " is no level; 0 is used.");
+            s.statsLevel = std::max(saved, int32_t{0});
+        }
+        if (store.has(price_key(s.statsName))) {
+            const int32_t saved = store.load(price_key(s.statsName), s.statsUpgradePrice);
+            if (saved < s.statsUpgradePrice)
+                engine::log::warning("Saved \"" + price_key(s.statsName) + "\" = " + std::to_string(saved) +
+                                     " is below the first price; " + std::to_string(s.statsUpgradePrice) +
+                                     " is used.");
+            else
+                s.statsUpgradePrice = saved;
+        }
     }
     OnStatsUpdated.emit();
 }
