@@ -84,6 +84,7 @@
 #include "game/services/ads/pellix_refresh_skill_reward.h"
 #include "game/services/ads/pellix_revive_reward.h"
 #include "scenes/common/stage_rig.h"
+#include "scenes/common/startup_services.h"
 #include "scenes/common/transition_cover.h"
 #include "scenes/shooter/melee_creep.h"
 #include "scenes/shooter/ranged_creep.h"
@@ -160,6 +161,8 @@ void managers(Runtime& rt) {
     auto& game = rt.create_object("GameManager").add<GameManager>();
     game.gameType = GameType::Prendak_3D_Shooting_Gun;
     game.allow_save = true;
+    // The progression chain runs as the manager is made, then again on every scene load.
+    game.init_when_awake = true;
     rt.create_object("Level_Manager").add<Level_Manager>().max_level = kLevelCount;
 
     Object& wallet = rt.create_object("CoinManager");
@@ -362,10 +365,13 @@ void ad_placements(Runtime& rt) {
 
 void build_level(Runtime& rt, int32_t level) {
     managers(rt);
+    // A level opened first (a test, a debug run) still has the launch's services.
+    startup_services(rt);
     walled_arena(rt, kArenaHalf, 0, kWallLayer);
     player(rt, ammunition(rt));
     pooler(rt);
     ad_placements(rt);
+    toast_stage(rt);
     rt.system<NavWorld>().rebuild();
 
     auto& manager = rt.create_object("Level_Manager_In_Game").add<Level_Manager_In_Game>();
@@ -413,6 +419,7 @@ void splash(Runtime& rt) {
     root.add<Animator>(controller);
     root.add<AudioSource>();
     auto& manager = root.add<Splash_Manager>();
+    manager.show_open_ad_when_loading_end = true;
     manager.splash_object = &rt.create_object("Splash_Image", &root);
 }
 
@@ -432,13 +439,17 @@ void loading_overlay(Runtime& rt) {
 void build_menu(Runtime& rt) {
     managers(rt);
     ammunition(rt);
+    startup_services(rt);
     // It compares each load with the one before, so one copy lives through every scene.
     if (!rt.find_first<On_Scene_Load_Manager>()) {
         Object& hook = rt.create_object("On_Scene_Load_Manager");
         hook.add<Stayward>();
         auto& loads = hook.add<On_Scene_Load_Manager>();
+        // From the second level on, a load from the menu or from the level before offers an
+        // interstitial; the first level is reached without one.
+        loads.loading_scene_name = "Main_Menu";
         for (int32_t level = 1; level <= kLevelCount; ++level)
-            loads.targetScenesInfo.push_back({level_scene(level), false});
+            loads.targetScenesInfo.push_back({level_scene(level), level > 1});
     }
     splash(rt);
     loading_overlay(rt);
