@@ -21,6 +21,7 @@
 #include "game/player/controller/mouse_look.h"
 #include "game/progression/skills/skill_point_manager.h"
 #include "game/progression/skills/skill_ui_manager.h"
+#include "game/services/ads/pellix_double_reward.h"
 
 using namespace engine;
 
@@ -121,7 +122,31 @@ void ShooterAutopilot::after_level(bool cleared) {
                                                          : level.level_failed_next_action_delay);
     idle_ += runtime().unscaled_delta_time();
     if (idle_ < window_delay + result_pause) return;
+    if (cleared && double_reward()) return;
     pressed_ = press(cleared ? level.on_continue_button.get() : level.level_failed_retry_level_button.get());
+}
+
+bool ShooterAutopilot::double_reward() {
+    Object* found = runtime().find_object("Double_Reward_Button");
+    Button* button = found ? found->get<Button>() : nullptr;
+    if (!button) return false;
+    if (!asked_double_) {
+        asked_double_ = true;
+        // Off already when the boost took this level's ad.
+        return press(button);
+    }
+    // The payout turns the button off; an ad that never pays is waited out.
+    double_for_ += runtime().unscaled_delta_time();
+    return button->interactable() && double_for_ < ad_patience;
+}
+
+void ShooterAutopilot::boost() {
+    if (boosted_ || Level_Manager_In_Game::Instance().currentLevel % 2 == 0) return;
+    // A person presses it once the offer is up, which is when the ad has arrived.
+    if (!Pellix_Double_Reward::HasReference() || !Pellix_Double_Reward::Instance()._rewardedAd) return;
+    boosted_ = true;
+    if (Object* found = runtime().find_object("Boost_Button"))
+        if (auto* button = found->get<Button>()) press(button);
 }
 
 Object* ShooterAutopilot::nearest_creep(float& distance) const {
@@ -177,6 +202,7 @@ bool ShooterAutopilot::skill_offer() {
 
 void ShooterAutopilot::fight() {
     idle_ = 0.0f;
+    boost();
     if (skill_offer()) {
         hold_back(false);
         return;

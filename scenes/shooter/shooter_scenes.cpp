@@ -51,6 +51,7 @@
 #include "game/core/ui/lerp_text_animation.h"
 #include "game/core/ui/move_and_fade_text.h"
 #include "game/core/ui/ui_slide_in_out_screen_center.h"
+#include "game/flow/double_reward.h"
 #include "game/flow/empty_slot.h"
 #include "game/flow/game_manager.h"
 #include "game/flow/item_detail.h"
@@ -73,6 +74,7 @@
 #include "game/progression/bars/exp_ui_bar_2d_space_slider_manager.h"
 #include "game/progression/equipment/equipment_manager.h"
 #include "game/progression/equipment/equipment_stats.h"
+#include "game/progression/rewards/boost_manager.h"
 #include "game/progression/skills/customizable_selection_with_save_load.h"
 #include "game/progression/skills/skill_manager.h"
 #include "game/progression/skills/skill_point_manager.h"
@@ -339,6 +341,9 @@ void result_windows(Runtime& rt, Level_Manager_In_Game& manager) {
     manager.kill_text = &text(rt, "Kills", complete);
     manager.on_continue_button = &button(rt, "Continue_Button", complete);
     manager.on_double_reward_button = &button(rt, "Double_Reward_Button", complete);
+    // The button shows the double-reward ad; its payout doubles the level's coins.
+    manager.on_double_reward_button->object().add<Double_Reward>().double_reward_button =
+        manager.on_double_reward_button.get();
 
     Object& failed = window(rt, "Level_Failed_Window");
     manager.level_failed_window = &failed;
@@ -361,6 +366,15 @@ void ad_placements(Runtime& rt) {
     ads.add<Pellix_Double_Reward>();
     ads.add<Pellix_Outofbullet_Reward>();
     ads.add<Pellix_Refresh_Skill_Reward>();
+
+    // The loot boost rides on the same double-reward ad, offered from the HUD while the level
+    // plays.
+    auto& boost = rt.create_object("Boost").add<Boost_Manager>();
+    Object& hud = rt.create_object("Boost_HUD");
+    hud.add<RectTransform>();
+    rt.create_object("Boost_Button", &hud).add<Button>().add_listener(boost, [] {
+        if (Pellix_Double_Reward::HasReference()) Pellix_Double_Reward::Instance().ShowRewardedAd();
+    });
 }
 
 void build_level(Runtime& rt, int32_t level) {
