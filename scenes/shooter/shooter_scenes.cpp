@@ -9,6 +9,7 @@
 #include "engine/fx/damage_numbers.h"
 #include "engine/media/audio_source.h"
 #include "engine/media/camera.h"
+#include "engine/media/particle_system.h"
 #include "engine/nav/nav_agent.h"
 #include "engine/nav/nav_surface.h"
 #include "engine/nav/nav_world.h"
@@ -33,6 +34,7 @@
 #include "game/combat/ai/health_bar_world_space_manager.h"
 #include "game/combat/ai/health_ui_bar_2d_ui_slider_manager.h"
 #include "game/combat/ai/info_tag.h"
+#include "game/combat/ai/muzzle_generator.h"
 #include "game/combat/ai/patrol.h"
 #include "game/combat/ai/ragdoll_manager.h"
 #include "game/combat/gun/absolute_zero.h"
@@ -47,6 +49,7 @@
 #include "game/core/pool/object_pooler.h"
 #include "game/core/pool/pool_object_info.h"
 #include "game/core/pool/return_to_pooler_after_time.h"
+#include "game/core/pool/simultaneous_sounds_pool_manager.h"
 #include "game/core/stayward.h"
 #include "game/core/ui/lerp_text_animation.h"
 #include "game/core/ui/move_and_fade_text.h"
@@ -67,6 +70,8 @@
 #include "game/flow/splash_manager.h"
 #include "game/flow/time_caculation.h"
 #include "game/flow/transition_to_target_scene.h"
+#include "game/player/camera/aim_screen_center.h"
+#include "game/player/camera/reachkit_aim_mnagaer.h"
 #include "game/player/controller/first_person_controller_manager.h"
 #include "game/player/controller/mouse_look.h"
 #include "game/player/controller/player_controller.h"
@@ -112,6 +117,10 @@ constexpr int32_t kFirstLevelExperience = 200;
 struct AutopilotSwitch {
     bool on = true;
 };
+
+void sound_parts(Object& root, const char* clip, float length) {
+    root.add<AudioSource>().set_clip(make_audio_clip(clip, length));
+}
 
 void float_text_parts(Object& root) {
     root.add<Text>();
@@ -238,6 +247,7 @@ void player(Runtime& rt, Ammo_Manager& ammo) {
     auto& health = body.add<Player_Health>();
     auto& solver = body.add<FullBodySolver>();
     health.fullBodySolver = &solver;
+    health.ragdollManager = &body.add<RagdollManager>();
     auto& hud = rt.create_object("HUD_Health_Bar").add<Health_UI_Bar_2D_ui_Slider_Manager>();
     health.health_UI_Bar_2D_Ui_Slider_Manager = &hud;
 
@@ -256,6 +266,33 @@ void player(Runtime& rt, Ammo_Manager& ammo) {
     look.maximumX = 360.0f;
     Object& muzzle = rt.create_object("Muzzle", &eye);
     muzzle.transform().set_local_position(Vec3{0.2f, -0.2f, 0.5f});
+    // The flash replays at the muzzle with a pooled shot sound on every shot.
+    rt.create_object("Muzzle_Flash", &muzzle).add<ParticleSystem>();
+    auto& flash = muzzle.add<Muzzle_Generator>();
+    flash.generate_point = &muzzle;
+    flash.muzzle_sound_pool_tag = "Shot";
+
+    // Where the screen centre meets the world: a marker the aim follows, and the body's aim
+    // target kept clear of the gun hand.
+    Object& marker = rt.create_object("Aim_Marker");
+    auto& centre = eye.add<Aim_Screen_Center>();
+    centre.playerCamera = &camera;
+    centre.targetLayer = ~(1u << kPlayerLayer);
+    centre.hitPointSphere = &marker;
+    Object& model = rt.create_object("Body_Model", &body);
+    Object& hand = rt.create_object("Gun_Hand", &model);
+    hand.transform().set_local_position(Vec3{0.25f, 0.4f, 0.3f});
+    Object& aim_target = rt.create_object("Aim_Target", &model);
+    aim_target.transform().set_local_position(Vec3{0.25f, 0.4f, 5.0f});
+    auto& aim = model.add<AimSolver>();
+    aim.set_aim_bone(&hand);
+    aim.set_target(&aim_target);
+    auto& reach = body.add<Reachkit_Aim_Mnagaer>();
+    reach.aimTarget = &aim_target;
+    reach.aimTransform = &hand;
+    reach.playerCamera = &camera;
+    reach.targetLayer = ~(1u << kPlayerLayer);
+    reach.hitPointSphere = &aim_target;
 
     auto& device = rt.create_object("DeviceManager").add<First_Person_Controller_Manager>();
     device.currentDeviceType = First_Person_Controller_Manager::DeviceType::PC;
@@ -273,8 +310,11 @@ void player(Runtime& rt, Ammo_Manager& ammo) {
     Pistol_Manager::Weapon_effect effect;
     effect.weapon_mame = "Desert_Eagle";
     effect.impact_pool_tag = "Impact";
+    effect.impact_sound_pool_tag = "Hit";
+    effect.muzzle_Generator = &flash;
     gun.weapon_Effects.push_back(effect);
     health.pistol_Manager = &gun;
+    health.aimSolver = &aim;
     // The gun's skills, idle until a learned level switches them on.
     body.add<Extra_Draw>().pistol_Manager = &gun;
     body.add<Absolute_Zero>().impact_pool_tag = "Impact";
@@ -310,7 +350,11 @@ void pooler(Runtime& rt) {
          pooled("Pistol_Bullet",
                 [](Object& root) { bullet_parts(root, ~(1u << kPlayerLayer), 1u << kCreepLayer); }),
          4, true, 0},
-        {"UI_Float_Text", pooled("UI_Float_Text", float_text_parts), 8, true, 0}};
+        {"UI_Float_Text", pooled("UI_Float_Text", float_text_parts), 8, true, 0},
+        {"Shot", pooled("Shot", [](Object& root) { sound_parts(root, "shot", 0.3f); }), 4, true, 0},
+        {"Hit", pooled("Hit", [](Object& root) { sound_parts(root, "hit", 0.2f); }), 4, true, 0}};
+    // Shots and hits overlap; the oldest of a tag stops when too many play at once.
+    rt.create_object("Sound_Pool").add<SimultaneousSounds_Pool_Manager>();
 }
 
 // A reward grid of two slots under a result window.
