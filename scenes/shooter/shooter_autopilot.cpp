@@ -3,22 +3,27 @@
 #include <cmath>
 #include <limits>
 
+#include "engine/anim/animator.h"
 #include "engine/core/object.h"
 #include "engine/core/runtime.h"
 #include "engine/input/input_state.h"
 #include "engine/ui/button.h"
 #include "engine/ui/rect_transform.h"
 #include "game/combat/ai/ai_health_creep.h"
+#include "game/combat/debug/debug_trigger.h"
 #include "game/combat/gun/ammo_manager.h"
 #include "game/combat/gun/out_of_bullet_manager.h"
 #include "game/combat/gun/pistol_manager.h"
+#include "game/core/debug/game_pause_resume.h"
 #include "game/core/ui/ui_slide_in_out_screen_center.h"
+#include "game/core/util/check_animator.h"
 #include "game/flow/level_manager.h"
 #include "game/flow/level_manager_in_game.h"
 #include "game/flow/player_health.h"
 #include "game/flow/revive_manager.h"
 #include "game/flow/splash_manager.h"
 #include "game/player/controller/mouse_look.h"
+#include "game/progression/rewards/customizable_selection.h"
 #include "game/progression/skills/skill_point_manager.h"
 #include "game/progression/skills/skill_ui_manager.h"
 #include "game/services/ads/pellix_double_reward.h"
@@ -50,6 +55,7 @@ bool window_up(const engine::Ref<engine::Object>& window) {
 
 void ShooterAutopilot::update() {
     if (pressed_) return;
+    debug_tools();
     if (!Level_Manager_In_Game::HasReference()) {
         menu();
         return;
@@ -124,6 +130,28 @@ void ShooterAutopilot::after_level(bool cleared) {
     if (idle_ < window_delay + result_pause) return;
     if (cleared && double_reward()) return;
     pressed_ = press(cleared ? level.on_continue_button.get() : level.level_failed_retry_level_button.get());
+}
+
+void ShooterAutopilot::debug_tools() {
+    if (debug_done_) return;
+    DebugTrigger* trigger = runtime().find_first<DebugTrigger>();
+    if (!trigger) {
+        debug_done_ = true;
+        return;
+    }
+    debug_for_ += runtime().unscaled_delta_time();
+    auto* pause = trigger->get<GamePauseResume>();
+    // Half a second of pause early in the level, then the ten taps.
+    if (pause && !pause->isPaused && debug_for_ >= 2.0f && debug_for_ < 2.5f) pause->PauseGame();
+    if (pause && pause->isPaused && debug_for_ >= 2.5f) pause->ResumeGame();
+    if (debug_for_ < 3.0f) return;
+    if (auto* draw = trigger->get<Customizable_Selection>()) draw->GetRandomItem();
+    if (auto* check = trigger->get<Check_Animator>()) {
+        for (AI_Health_Creep* creep : runtime().find_all<AI_Health_Creep>())
+            if (creep->animator) check->check_animator_isPlaying(0, creep->animator.get(), "BLEND_TREE");
+    }
+    for (int tap = 0; tap < trigger->tapThreshold; ++tap) press(trigger->debugButton.get());
+    debug_done_ = true;
 }
 
 bool ShooterAutopilot::double_reward() {

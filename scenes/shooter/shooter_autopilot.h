@@ -37,6 +37,9 @@ private:
     bool revive_offer();
     // Takes the first card of an open skill offer once it has been read; true while one is open.
     bool skill_offer();
+    // In the debug scene: pauses and resumes once, draws once, asks the creeps' animators, and
+    // taps the kill button its ten times.
+    void debug_tools();
     // Presses the HUD's boost once, at the start of an odd level.
     void boost();
     // Asks for the double reward once on a cleared level; true while its ad is still paying.
@@ -54,6 +57,8 @@ private:
     bool pressed_ = false;
     bool backing_ = false;
     bool boosted_ = false;
+    bool debug_done_ = false;
+    float debug_for_ = 0.0f;
     bool asked_double_ = false;
     float double_for_ = 0.0f;
 };

@@ -37,6 +37,7 @@
 #include "game/combat/ai/muzzle_generator.h"
 #include "game/combat/ai/patrol.h"
 #include "game/combat/ai/ragdoll_manager.h"
+#include "game/combat/debug/debug_trigger.h"
 #include "game/combat/gun/absolute_zero.h"
 #include "game/combat/gun/ammo_manager.h"
 #include "game/combat/gun/careless.h"
@@ -46,6 +47,13 @@
 #include "game/combat/gun/pistol_manager.h"
 #include "game/combat/spawn/contact_point_detector.h"
 #include "game/combat/spawn/root.h"
+#include "game/core/debug/camera_controller.h"
+#include "game/core/debug/game_pause_resume.h"
+#include "game/core/debug/gizmo_trail_tracer_manager.h"
+#include "game/core/debug/nav_mesh_agent_chase_target.h"
+#include "game/core/debug/raycast_shooter.h"
+#include "game/core/debug/self_rotate.h"
+#include "game/core/debug/time_scale_controller.h"
 #include "game/core/pool/object_pooler.h"
 #include "game/core/pool/pool_object_info.h"
 #include "game/core/pool/return_to_pooler_after_time.h"
@@ -54,6 +62,7 @@
 #include "game/core/ui/lerp_text_animation.h"
 #include "game/core/ui/move_and_fade_text.h"
 #include "game/core/ui/ui_slide_in_out_screen_center.h"
+#include "game/core/util/check_animator.h"
 #include "game/flow/double_reward.h"
 #include "game/flow/empty_slot.h"
 #include "game/flow/game_manager.h"
@@ -80,6 +89,7 @@
 #include "game/progression/equipment/equipment_manager.h"
 #include "game/progression/equipment/equipment_stats.h"
 #include "game/progression/rewards/boost_manager.h"
+#include "game/progression/rewards/customizable_selection.h"
 #include "game/progression/skills/customizable_selection_with_save_load.h"
 #include "game/progression/skills/skill_manager.h"
 #include "game/progression/skills/skill_point_manager.h"
@@ -462,6 +472,42 @@ void build_level(Runtime& rt, int32_t level) {
     if (rt.class_state<AutopilotSwitch>().on) rt.create_object("Autopilot").add<ShooterAutopilot>();
 }
 
+// A first level with the test tools beside it: a ten-tap kill button, pause, time scale, a
+// free camera, a gizmo ray, a spinning crate, a chaser, a trail tracer on a trigger zone, a
+// plain draw and an animator query.
+void build_debug(Runtime& rt) {
+    build_level(rt, 1);
+    Object& tools = rt.create_object("Debug_Tools");
+    auto& trigger = tools.add<DebugTrigger>();
+    trigger.debugButton = &button(rt, "Debug_Button", tools);
+    tools.add<GamePauseResume>();
+    tools.add<TimeScaleController>().timeScaleText = &text(rt, "Time_Scale", tools);
+    tools.add<Check_Animator>();
+    auto& draw = tools.add<Customizable_Selection>();
+    draw.rarityLevels = {{"Common", 80.0f, false, {{"Crate_Coin", 0, 5}}},
+                         {"Rare", 20.0f, false, {{"Crate_Gem", 0, 1}}}};
+
+    rt.create_object("Debug_Camera").add<CameraController>();
+    if (Camera* eye = Camera::main_camera(rt)) eye->object().add<RaycastShooter>();
+
+    Object& crate = rt.create_object("Crate");
+    crate.transform().set_position(Vec3{4.0f, 0.5f, -kArenaHalf + 4.0f});
+    crate.add<SelfRotate>();
+
+    Object& chaser = rt.create_object("Chaser");
+    chaser.transform().set_position(Vec3{-6.0f, 0.0f, 0.0f});
+    chaser.add<NavAgent>();
+    chaser.add<NavMeshAgent_Chase_Target>().target = rt.find_object("Player");
+
+    // The player starts inside it, so its trail records from the first frame.
+    Object& zone = rt.create_object("Trail_Zone");
+    zone.transform().set_position(Vec3{0.0f, 1.0f, -kArenaHalf + 3.0f});
+    auto& box = zone.add<BoxCollider>();
+    box.set_size(Vec3{4.0f, 2.0f, 4.0f});
+    box.set_trigger(true);
+    zone.add<Gizmo_Trail_Tracer_Manager>().targetLayerMask = 1u << kPlayerLayer;
+}
+
 // The splash of the first menu of a launch: a flash with its sound, then it disappears.
 void splash(Runtime& rt) {
     auto controller = std::make_shared<AnimatorController>("Splash");
@@ -543,6 +589,7 @@ void register_scenes(Runtime& runtime) {
     runtime.scenes().register_scene("Main_Menu", [](Runtime& rt) { build_menu(rt); });
     for (int32_t level = 1; level <= kLevelCount; ++level)
         runtime.scenes().register_scene(level_scene(level), [level](Runtime& rt) { build_level(rt, level); });
+    runtime.scenes().register_scene("Shooter_Debug", [](Runtime& rt) { build_debug(rt); });
 }
 
 }  // namespace scenes::shooter

@@ -27,7 +27,8 @@ int32_t ranged_creeps_in_level(int32_t level);
 // the player.
 engine::Prefab creep_prefab(bool patrol);
 
-// "Main_Menu" and "Level_1" .. "Level_5". With the autopilot, every scene also gets the
+// "Main_Menu", "Level_1" .. "Level_5" and, off the road, "Shooter_Debug" (the first level with
+// the test tools). With the autopilot, every scene also gets the
 // demo player that presses the buttons.
 void register_scenes(engine::Runtime& runtime);
 
