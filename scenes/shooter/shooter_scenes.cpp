@@ -47,6 +47,7 @@
 #include "game/combat/gun/pistol_manager.h"
 #include "game/combat/spawn/contact_point_detector.h"
 #include "game/combat/spawn/root.h"
+#include "game/core/audio/gui_sound.h"
 #include "game/core/debug/camera_controller.h"
 #include "game/core/debug/game_pause_resume.h"
 #include "game/core/debug/gizmo_trail_tracer_manager.h"
@@ -59,10 +60,15 @@
 #include "game/core/pool/return_to_pooler_after_time.h"
 #include "game/core/pool/simultaneous_sounds_pool_manager.h"
 #include "game/core/stayward.h"
+#include "game/core/ui/button_juice.h"
+#include "game/core/ui/img_color_blender.h"
 #include "game/core/ui/lerp_text_animation.h"
 #include "game/core/ui/move_and_fade_text.h"
+#include "game/core/ui/text_fader.h"
 #include "game/core/ui/ui_slide_in_out_screen_center.h"
 #include "game/core/util/check_animator.h"
+#include "game/core/util/continuous_rotation.h"
+#include "game/core/util/ping_pong_float.h"
 #include "game/flow/double_reward.h"
 #include "game/flow/empty_slot.h"
 #include "game/flow/game_manager.h"
@@ -86,6 +92,7 @@
 #include "game/player/controller/player_controller.h"
 #include "game/player/controller/script_manager.h"
 #include "game/progression/bars/exp_ui_bar_2d_space_slider_manager.h"
+#include "game/progression/bars/progress_stage_manager.h"
 #include "game/progression/equipment/equipment_manager.h"
 #include "game/progression/equipment/equipment_stats.h"
 #include "game/progression/rewards/boost_manager.h"
@@ -223,6 +230,14 @@ void managers(Runtime& rt) {
     rt.create_object("Lerp_Text_Animation").add<Lerp_Text_Animation>();
     rt.create_object("Item_Manager").add<Item_Manager>().items = {{Item_Keys::Cash_keys, cash_item()}};
     damage_styles(rt);
+
+    Object& gui = rt.create_object("GUI_Sound");
+    gui.add<AudioSource>();
+    gui.add<GUI_Sound>().clickSound = make_audio_clip("click", 0.1f);
+
+    // The stage bar loads its saved progress with the other bars.
+    Object& stage_object = rt.create_object("Stage_Progress");
+    stage_object.add<Progress_Stage_Manager>().progress_bar_Slider = &stage_object.add<Slider>();
 
     Object& cover = rt.create_object("Transition");
     cover.add<Stayward>();
@@ -382,6 +397,13 @@ Button& button(Runtime& rt, const std::string& name, Object& parent) {
     return rt.create_object(name, &parent).add<Button>();
 }
 
+// A main button clicks and bounces when pressed.
+Button& juiced(Button& target) {
+    target.object().add<Button_Sound>();
+    target.object().add<ButtonJuice>().targetButton = &target;
+    return target;
+}
+
 void result_windows(Runtime& rt, Level_Manager_In_Game& manager) {
     Object& hud = rt.create_object("HUD_Level");
     manager.level_info = &text(rt, "LevelInfo", hud);
@@ -393,8 +415,13 @@ void result_windows(Runtime& rt, Level_Manager_In_Game& manager) {
     manager.pass_level_level_text = &text(rt, "Title", complete);
     manager.time_text = &text(rt, "Time", complete);
     manager.kill_text = &text(rt, "Kills", complete);
-    manager.on_continue_button = &button(rt, "Continue_Button", complete);
-    manager.on_double_reward_button = &button(rt, "Double_Reward_Button", complete);
+    manager.on_continue_button = &juiced(button(rt, "Continue_Button", complete));
+    // The coin reward's icon turns and shifts colour while the window is up.
+    Object& icon = rt.create_object("Reward", &complete);
+    auto& blend = icon.add<Img_ColorBlender>();
+    blend.image = &icon.add<Image>();
+    icon.add<ContinuousRotation>();
+    manager.on_double_reward_button = &juiced(button(rt, "Double_Reward_Button", complete));
     // The button shows the double-reward ad; its payout doubles the level's coins.
     manager.on_double_reward_button->object().add<Double_Reward>().double_reward_button =
         manager.on_double_reward_button.get();
@@ -404,8 +431,8 @@ void result_windows(Runtime& rt, Level_Manager_In_Game& manager) {
     manager.level_failed_reward_gridLayoutGroup = &reward_grid(rt, failed);
     manager.level_failed_time_text = &text(rt, "Time", failed);
     manager.level_failed_kill_text = &text(rt, "Kills", failed);
-    manager.level_failed_retry_level_button = &button(rt, "Retry_Button", failed);
-    manager.back_to_menu_button = &button(rt, "Menu_Button", failed);
+    manager.level_failed_retry_level_button = &juiced(button(rt, "Retry_Button", failed));
+    manager.back_to_menu_button = &juiced(button(rt, "Menu_Button", failed));
 
     Object& blocker = rt.create_object("Blocker");
     manager.blocker = &blocker.add<Image>();
@@ -538,6 +565,10 @@ void loading_overlay(Runtime& rt) {
     Object& bar = rt.create_object("Loading_Bar", &root);
     loading.loading_bar_canvasGroup2 = &bar.add<CanvasGroup>();
     loading.slider = &bar.add<Slider>();
+    Object& hint = rt.create_object("Tap_To_Play", &root);
+    hint.add<TextFader>().text = &hint.add<Text>();
+    hint.get<Text>()->set_text("Tap to play");
+    hint.add<PingPongFloat>();
 }
 
 void build_menu(Runtime& rt) {
@@ -559,7 +590,7 @@ void build_menu(Runtime& rt) {
     loading_overlay(rt);
     Object& menu = rt.create_object("Menu");
     Object& play = rt.create_object("Play_Button", &menu);
-    play.add<Button>();
+    juiced(play.add<Button>());
     play.add<On_Play>();
     if (rt.class_state<AutopilotSwitch>().on) rt.create_object("Autopilot").add<ShooterAutopilot>();
 }
