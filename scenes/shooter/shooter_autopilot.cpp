@@ -24,8 +24,10 @@
 #include "game/flow/splash_manager.h"
 #include "game/player/controller/mouse_look.h"
 #include "game/progression/rewards/customizable_selection.h"
+#include "game/progression/shop/shop_manager_type_1.h"
 #include "game/progression/skills/skill_point_manager.h"
 #include "game/progression/skills/skill_ui_manager.h"
+#include "game/progression/wallet/coin_manager.h"
 #include "game/services/ads/pellix_double_reward.h"
 
 using namespace engine;
@@ -116,6 +118,7 @@ void ShooterAutopilot::menu() {
     if (runtime().find_first<Splash_Manager>()) return;
     idle_ += runtime().unscaled_delta_time();
     if (idle_ < result_pause) return;
+    shop();
     const On_Play* play = runtime().find_first<On_Play>();
     pressed_ = play && press(play->get<Button>());
 }
@@ -130,6 +133,20 @@ void ShooterAutopilot::after_level(bool cleared) {
     if (idle_ < window_delay + result_pause) return;
     if (cleared && double_reward()) return;
     pressed_ = press(cleared ? level.on_continue_button.get() : level.level_failed_retry_level_button.get());
+}
+
+void ShooterAutopilot::shop() {
+    if (shopped_) return;
+    shopped_ = true;
+    auto* shop = runtime().find_first<Shop_Manager_Type_1>();
+    const CoinManager* coins = runtime().find_first<CoinManager>();
+    if (!shop || !coins) return;
+    // The dearer of what it can afford; nothing when the wallet is short of both.
+    const ItemDisplay* best = nullptr;
+    for (const ItemDisplay& item : shop->itemsToPurchase)
+        if (coins->coins >= item.itemPrice && (!best || item.itemPrice > best->itemPrice)) best = &item;
+    if (!best) return;
+    if (Object* found = runtime().find_object("Buy_" + best->itemName)) press(found->get<Button>());
 }
 
 void ShooterAutopilot::debug_tools() {

@@ -10,7 +10,8 @@ class Object;
 
 namespace scenes::shooter {
 
-// The demo player of the shooter: it presses play on the menu; in a level it turns toward the
+// The demo player of the shooter: on the menu it buys a stat level when it can afford one and
+// presses play; in a level it turns toward the
 // nearest live creep, fires, reloads when the magazine is out, backs off when a creep is close,
 // takes the first card of a skill offer, asks for the refill ad when the ammunition runs out (and
 // retries the level when no refill comes), watches the revive ad the first time it falls in a
@@ -37,6 +38,8 @@ private:
     bool revive_offer();
     // Takes the first card of an open skill offer once it has been read; true while one is open.
     bool skill_offer();
+    // On the menu, buys the dearest stat level the wallet affords, once.
+    void shop();
     // In the debug scene: pauses and resumes once, draws once, asks the creeps' animators, and
     // taps the kill button its ten times.
     void debug_tools();
@@ -58,6 +61,7 @@ private:
     bool backing_ = false;
     bool boosted_ = false;
     bool debug_done_ = false;
+    bool shopped_ = false;
     float debug_for_ = 0.0f;
     bool asked_double_ = false;
     float double_for_ = 0.0f;

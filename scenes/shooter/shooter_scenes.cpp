@@ -97,6 +97,7 @@
 #include "game/progression/equipment/equipment_stats.h"
 #include "game/progression/rewards/boost_manager.h"
 #include "game/progression/rewards/customizable_selection.h"
+#include "game/progression/shop/shop_manager_type_1.h"
 #include "game/progression/skills/customizable_selection_with_save_load.h"
 #include "game/progression/skills/skill_manager.h"
 #include "game/progression/skills/skill_point_manager.h"
@@ -589,6 +590,23 @@ void build_menu(Runtime& rt) {
     splash(rt);
     loading_overlay(rt);
     Object& menu = rt.create_object("Menu");
+    // The shop sells stat levels under the stat upgrades' own keys, so a level bought here is
+    // the one the next scene's start-up chain applies.
+    Object& shop_panel = rt.create_object("Shop", &menu);
+    auto& shop = shop_panel.add<Shop_Manager_Type_1>();
+    shop.audioSource = &shop_panel.add<AudioSource>();
+    shop.purchasedClip = make_audio_clip("purchased", 0.5f);
+    shop.notEnoughCoinsClip = make_audio_clip("not_enough", 0.5f);
+    for (const char* stat : {"AttackPower", "Health"}) {
+        ItemDisplay item;
+        item.itemName = stat;
+        item.itemPrice = 10;
+        item.levelText = &text(rt, std::string(stat) + "_Level", shop_panel);
+        item.priceText = &text(rt, std::string(stat) + "_Price", shop_panel);
+        shop.itemsToPurchase.push_back(item);
+        juiced(button(rt, std::string("Buy_") + stat, shop_panel))
+            .add_listener(shop, [&shop, name = std::string(stat)] { shop.PurchaseItemByName(name); });
+    }
     Object& play = rt.create_object("Play_Button", &menu);
     juiced(play.add<Button>());
     play.add<On_Play>();

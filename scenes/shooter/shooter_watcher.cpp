@@ -13,6 +13,7 @@
 #include "game/flow/splash_manager.h"
 #include "game/progression/bars/exp_ui_bar_2d_space_slider_manager.h"
 #include "game/progression/rewards/boost_manager.h"
+#include "game/progression/shop/shop_manager_type_1.h"
 #include "game/progression/skills/skill_point_manager.h"
 #include "game/progression/wallet/coin_manager.h"
 #include "game/services/ads/pellix_banner.h"
@@ -47,6 +48,17 @@ void ShooterWatcher::frame(engine::Runtime& runtime) {
             if (creep->get<Custom_Range_AI_Type_1>()) ranged_.emplace_back(creep);
     }
     if (level) current_kills_ = level->totall_kill;
+    if (Shop_Manager_Type_1* shop = runtime.find_first<Shop_Manager_Type_1>()) {
+        int32_t levels = 0;
+        for (const ItemDisplay& item : shop->itemsToPurchase)
+            levels = engine::maths::saturating_add(levels, item.purchaseLevel);
+        if (shop != shop_.get()) {
+            shop_ = shop;
+            shop_levels_ = levels;
+        }
+        bought_ = engine::maths::saturating_add(bought_, levels - shop_levels_);
+        shop_levels_ = levels;
+    }
     for (auto& creep : ranged_) {
         if (creep && creep->isDead) {
             ++ranged_kills_;
@@ -112,6 +124,7 @@ std::string ShooterWatcher::exercised(engine::Runtime& runtime) const {
     if (Ondrel::HasReference()) seen.emplace_back("analytics");
     if (Pellix_Banner::HasReference() && Pellix_Banner::Instance()._bannerView) seen.emplace_back("banner");
     if (Check_Internet_Connection::lastCheckSuccessful()) seen.emplace_back("internet check");
+    if (bought_ > 0) seen.emplace_back(fmt::format("shop ({} bought)", bought_));
     if (cleared_ > 0) seen.emplace_back(fmt::format("levels ({} cleared)", cleared_));
     if (ranged_kills_ > 0) seen.emplace_back(fmt::format("ranged creeps ({} killed)", ranged_kills_));
     if (boosted_levels_ > 0) seen.emplace_back(fmt::format("boost ad ({})", boosted_levels_));

@@ -8,6 +8,7 @@
 
 class AI_Health_Creep;
 class Level_Manager_In_Game;
+class Shop_Manager_Type_1;
 
 namespace scenes::shooter {
 
@@ -41,6 +42,9 @@ private:
     bool boost_seen_ = false;
     bool double_seen_ = false;
     int32_t revivals_ = 0;
+    engine::Ref<Shop_Manager_Type_1> shop_;
+    int32_t shop_levels_ = 0;
+    int32_t bought_ = 0;
     bool was_dead_ = false;
     std::vector<engine::Ref<AI_Health_Creep>> ranged_;
 };
