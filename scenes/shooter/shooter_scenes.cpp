@@ -45,6 +45,7 @@
 #include "game/combat/gun/out_of_bullet_manager.h"
 #include "game/combat/gun/pistol_bullet.h"
 #include "game/combat/gun/pistol_manager.h"
+#include "game/combat/spawn/auto_init.h"
 #include "game/combat/spawn/contact_point_detector.h"
 #include "game/combat/spawn/root.h"
 #include "game/core/audio/gui_sound.h"
@@ -56,6 +57,7 @@
 #include "game/core/debug/self_rotate.h"
 #include "game/core/debug/time_scale_controller.h"
 #include "game/core/pool/object_pooler.h"
+#include "game/core/pool/pool_object_attach_handler.h"
 #include "game/core/pool/pool_object_info.h"
 #include "game/core/pool/return_to_pooler_after_time.h"
 #include "game/core/pool/simultaneous_sounds_pool_manager.h"
@@ -68,6 +70,8 @@
 #include "game/core/ui/ui_slide_in_out_screen_center.h"
 #include "game/core/util/check_animator.h"
 #include "game/core/util/continuous_rotation.h"
+#include "game/core/util/delayed_destroyer.h"
+#include "game/core/util/look_at_camera.h"
 #include "game/core/util/ping_pong_float.h"
 #include "game/flow/double_reward.h"
 #include "game/flow/empty_slot.h"
@@ -482,8 +486,6 @@ void build_level(Runtime& rt, int32_t level) {
         const float z = rt.random().range(0.0f, kArenaHalf - 4.0f);
         Object& creep =
             rt.instantiate(creep_prefab(i % 3 == 2), Vec3{x, 0.0f, z}, maths::euler(0.0f, 180.0f, 0.0f));
-        creep.get<AI_Health_Creep>()->init_ai_health();
-        creep.get<Loot_Manager>()->init_loot();
         manager.enemies.emplace_back(&creep);
     }
     // From the second level on, gunmen that stop at range and shoot back; they set themselves up.
@@ -628,7 +630,21 @@ Prefab creep_prefab(bool patrol) {
     return {"Troll", [options](Object& root) {
                 build_melee_creep(root, options);
                 // Enough for a few experience levels over a run of the five levels.
-                root.get<Loot_Manager>()->my_exp_when_die = kCreepExperience;
+                auto* loot = root.get<Loot_Manager>();
+                loot->my_exp_when_die = kCreepExperience;
+                // Freeze effects stuck to it go back with it; its body is cleared a while
+                // after its fall; its bar turns to the camera.
+                root.add<Pool_Object_Attach_Handler>();
+                root.add<DelayedDestroyer>();
+                auto* bar = root.get_in_children<Health_Bar_World_Space_Manager>();
+                if (bar) bar->object().add<Look_At_Camera>();
+                // Placed straight in the level, it sets itself up on its first frame.
+                auto& setup = root.add<Auto_Init>();
+                setup.auto_init = true;
+                setup.aI_Health_Creep = root.get<AI_Health_Creep>();
+                setup.health_Bar_World_Space_Manager = bar;
+                setup.loot_Manager = loot;
+                setup.custom_Combo_AI_Attack_IO_Type_1 = root.get<Custom_Combo_AI_Attack_Type_1>();
             }};
 }
 
