@@ -75,13 +75,13 @@ TEST(FpPlay, AutopilotClearsTwoArenasWithKnifeAndBlockAndTheNextLaunchKnowsThem)
     {
         engine::LogCapture capture;
         Launch game(dir);
-        ASSERT_TRUE(game.rt.scenes().load("FP_Arena_1"));
+        ASSERT_TRUE(game.rt.scenes().load("Level_1"));
         bool stepped = false;
         ASSERT_TRUE(game.play_until(90.0,
                                     [&] {
                                         const auto* steps = game.player().get<engine::AudioSource>();
                                         stepped = stepped || (steps && steps->is_playing());
-                                        return game.rt.scenes().active_name() == "FP_Arena_3";
+                                        return game.rt.scenes().active_name() == "Level_3";
                                     }))
             << "stuck in " << game.rt.scenes().active_name() << " after " << game.watcher.arenas_cleared();
         EXPECT_EQ(game.watcher.arenas_cleared(), 2);
@@ -103,7 +103,7 @@ TEST(FpPlay, AutopilotClearsTwoArenasWithKnifeAndBlockAndTheNextLaunchKnowsThem)
     EXPECT_TRUE(store.load("FP_Arena_1", false));
     EXPECT_TRUE(store.load("FP_Arena_2", false));
     EXPECT_FALSE(store.load("FP_Arena_3", false));
-    ASSERT_TRUE(next.rt.scenes().load("FP_Arena_1"));
+    ASSERT_TRUE(next.rt.scenes().load("Level_1"));
     ASSERT_TRUE(next.play_until(60.0, [&] { return next.watcher.arenas_cleared() == 1; }));
     EXPECT_TRUE(logged(capture, "关卡 FP_Arena_1 已经通关过了。"))
         << "the record of the first launch was lost";
@@ -121,7 +121,7 @@ void expect_death_screen_then_retry(Launch& game, bool press_retry) {
     if (press_retry) game.rt.find_object("Retry_Button")->get<engine::Button>()->click();
     ASSERT_TRUE(game.play_until(5.0, [&] { return !dead; })) << "retry never restarted the arena";
     game.rt.step(kFrame);
-    EXPECT_EQ(game.rt.scenes().active_name(), "FP_Arena_1");
+    EXPECT_EQ(game.rt.scenes().active_name(), "Level_1");
     EXPECT_FALSE(game.player().isDead);
     EXPECT_EQ(game.player().health, game.player().maximumHealth);
     EXPECT_EQ(game.rt.find_first<FpArenaRound>()->fallen(), 0);
@@ -130,7 +130,7 @@ void expect_death_screen_then_retry(Launch& game, bool press_retry) {
 TEST(FpPlay, APlayerThrownOutOfTheArenaDiesThereAndTheAutopilotRetries) {
     fixtures::TempSaveDir dir;
     Launch game(dir);
-    ASSERT_TRUE(game.rt.scenes().load("FP_Arena_1"));
+    ASSERT_TRUE(game.rt.scenes().load("Level_1"));
     game.play_until(1.0, [] { return false; });
     game.player().transform().set_position(engine::Vec3{0.0f, -20.0f, 0.0f});
     ASSERT_TRUE(game.play_until(1.0, [&] { return game.player().isDead; })) << "the kill volume missed";
@@ -141,7 +141,7 @@ TEST(FpPlay, APlayerThrownOutOfTheArenaDiesThereAndTheAutopilotRetries) {
 TEST(FpPlay, WithoutTheAutopilotTheChasersWearTheStillPlayerDown) {
     fixtures::TempSaveDir dir;
     Launch game(dir, false);
-    ASSERT_TRUE(game.rt.scenes().load("FP_Arena_1"));
+    ASSERT_TRUE(game.rt.scenes().load("Level_1"));
     game.rt.step(kFrame);
     const engine::Image* overlay = game.rt.find_first<Get_Hurt_Screen>()->screen_get_hurt_image.get();
     const Brask::Player::CameraShaker* shaker = game.rt.find_first<Brask::Player::CameraShaker>();
@@ -170,7 +170,7 @@ std::vector<std::string> played_log(uint64_t seed) {
     fixtures::TempSaveDir dir;
     engine::LogCapture capture;
     Launch game(dir, true, seed);
-    game.rt.scenes().load("FP_Arena_1");
+    game.rt.scenes().load("Level_1");
     std::vector<std::string> log;
     for (int i = 0; i < 1200; ++i) {
         game.rt.step(kFrame);
