@@ -281,9 +281,11 @@ struct PlayerParts {
     ComboSystem* combo = nullptr;
     Brask::Player::BodyAnimator* body_animation = nullptr;
     Brask::Player::PlayerFunctions* functions = nullptr;
+    PlayerController* controller = nullptr;
 };
 
-PlayerParts player(Runtime& rt) {
+// The device type is the launch's: the arenas are played on PC, the touch test on Mobile.
+PlayerParts player(Runtime& rt, First_Person_Controller_Manager::DeviceType device_type) {
     PlayerParts parts;
     Object& body = rt.create_object("Player");
     parts.body = &body;
@@ -303,6 +305,7 @@ PlayerParts player(Runtime& rt) {
     footsteps.defaultFootsteps = {make_audio_clip("Step_1", 0.3f), make_audio_clip("Step_2", 0.3f)};
 
     auto& controller = body.add<PlayerController>();
+    parts.controller = &controller;
     controller.m_characterControl = &mover;
     controller.scriptManager = &scripts;
     controller.slidingMask = kFloorMask;
@@ -401,7 +404,7 @@ PlayerParts player(Runtime& rt) {
     parts.body_animation = &body_animation;
 
     auto& device = rt.create_object("DeviceManager").add<First_Person_Controller_Manager>();
-    device.currentDeviceType = First_Person_Controller_Manager::DeviceType::PC;
+    device.currentDeviceType = device_type;
     device.m_PlayerObj = &body;
     return parts;
 }
@@ -565,25 +568,19 @@ std::shared_ptr<AnimatorController> punch_controller() {
 // the left button throws the test punch; the pointer logger names what lies under a click; a
 // turntable, a bobbing crate, a drifting crate and a bouncing ball try the prop tools.
 void build_debug(Runtime& rt) {
+    managers(rt);
     walled_arena(rt, kArenaHalf, kFloorLayer, kFloorLayer);
-    Object& body = rt.create_object("Debug_Player");
-    body.set_layer(kPlayerLayer);
-    body.transform().set_position(Vec3{0.0f, kPlayerRest, -kArenaHalf + 3.0f});
-    auto& mover = body.add<CapsuleMover>();
+    PlayerParts parts = player(rt, First_Person_Controller_Manager::DeviceType::Mobile);
+    controls(rt, parts);
+    Object& body = *parts.body;
+    // The leftover diagnostic mover reads the same stick and reports what it would move.
     auto& walker = body.add<First_Person_Controller>();
-    walker.m_characterControl = &mover;
-    Object& eye = rt.create_object("Main Camera", &body);
-    eye.set_tag("MainCamera");
-    eye.transform().set_local_position(Vec3{0.0f, 0.6f, 0.0f});
-    eye.add<Camera>().set_field_of_view(kNormalFov);
-    Object& arms = rt.create_object("Arms", &eye);
+    walker.m_characterControl = body.get<CapsuleMover>();
+    Object& arms =
+        rt.create_object("Punch_Arms", &body.get<Brask::Systems::ScriptManager>()->MainCamera->object());
     arms.add<Attack_Manager>().animator = &arms.add<Animator>(punch_controller());
 
-    auto& device = rt.create_object("DeviceManager").add<First_Person_Controller_Manager>();
-    device.currentDeviceType = First_Person_Controller_Manager::DeviceType::Mobile;
-    device.m_PlayerObj = &body;
-
-    Object& canvas = rt.create_object("Controls");
+    Object& canvas = *rt.find_object("Controls");
     canvas.add<Canvas>();
     Object& back = rt.create_object("Joystick", &canvas);
     rect_at(back, {300.0f, 300.0f}, {200.0f, 200.0f});
@@ -597,8 +594,15 @@ void build_debug(Runtime& rt) {
     stick.fingerAreaDetect = &zone.add<FingerAreaDetect>();
     stick.finger_drag_detect_Area = &ensure_rect(zone);
     walker.joystick = &stick;
+    parts.controller->joystick = &stick;
+    parts.controller->runAreaDetect = stick.fingerAreaDetect;
+    // The zoom on touch: held down on its button.
+    Object& zoom = rt.create_object("Zoom_Button", &canvas);
+    rect_at(zoom, {1700.0f, 300.0f}, {120.0f, 120.0f});
+    zoom.add<Image>();
+    zoom.add<LongPressHandler>();
+    parts.functions->zoomButton = &zoom;
 
-    rt.create_object("PointerOverUI").add<PointerOverUI>();
     rt.create_object("PointerLogger").add<PointerOverUILogger>();
 
     Object& model = rt.create_object("Turntable_Model");
@@ -632,7 +636,7 @@ void build_arena(Runtime& rt, int32_t number) {
     arena(rt);
     if (number == 2) crate_trap(rt);
     if (number == kArenaCount) screenwriter(rt);
-    PlayerParts parts = player(rt);
+    PlayerParts parts = player(rt, First_Person_Controller_Manager::DeviceType::PC);
     controls(rt, parts);
     auto& bar = screens(rt, levels);
     rt.system<NavWorld>().rebuild();
