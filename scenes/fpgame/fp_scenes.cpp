@@ -84,6 +84,7 @@
 #include "scenes/common/start_call.h"
 #include "scenes/common/startup_services.h"
 #include "scenes/fpgame/fp_autopilot.h"
+#include "scenes/fpgame/fp_chaser.h"
 #include "scenes/fpgame/fp_debug_pilot.h"
 #include "scenes/fpgame/fp_round.h"
 
@@ -97,8 +98,6 @@ namespace {
 constexpr float kArenaHalf = 14.0f;
 // Where the player object rests over the floor (capsule half height + skin).
 constexpr float kPlayerRest = 1.0f + 0.08f;
-// The chasers cross the whole arena to reach the player.
-constexpr float kChaseDistance = 60.0f;
 // The first-person player's health: a full bar from the start.
 constexpr int32_t kPlayerHealth = 200;
 
@@ -176,36 +175,6 @@ std::shared_ptr<AnimatorController> body_controller() {
     c->add_state("Walk", walk);
     c->add_transition("Stand", "Walk").when_not("Idle");
     c->add_transition("Walk", "Stand").when("Idle");
-    return c;
-}
-
-// The chaser: a long wind-up before the blow lands, so a block raised when the swing starts is
-// held long enough to stop it.
-std::shared_ptr<AnimatorController> chaser_controller() {
-    auto c = std::make_shared<AnimatorController>("Chaser");
-    c->add_bool("ATTACK1");
-    c->add_bool("ATTACK2");
-    c->add_bool("BACKWARD");
-    c->add_float("SPEED");
-    c->add_state("Locomotion", AnimationClip("Walk", 1.0f, true));
-    AnimationClip swing("Swing", 1.4f);
-    swing.add_event(0.45f, "EnableAttack").add_event(0.6f, "DisableAttack");
-    c->add_state("ATTACK1", swing);
-    // A breath after each swing before the next one can start.
-    c->add_state("Recover", AnimationClip("Recover", 0.8f));
-    AnimationClip counter("Counter", 1.6f);
-    counter.add_event(0.45f, "EnableAttack").add_event(0.6f, "DisableAttack");
-    c->add_state("ATTACK2", counter).add_behaviour<Attack_Animation>();
-    c->add_state("HIT_BACK", AnimationClip("HitBack", 0.5f));
-    c->add_state("BACKWARD", AnimationClip("WalkBack", 1.0f, true));
-    c->add_transition("Locomotion", "ATTACK1").when("ATTACK1");
-    c->add_transition("ATTACK1", "Recover").exit_at(1.0f);
-    c->add_transition("Recover", "Locomotion").exit_at(1.0f);
-    c->add_any_transition("ATTACK2").when("ATTACK2");
-    c->add_transition("ATTACK2", "Recover").exit_at(1.0f);
-    c->add_transition("HIT_BACK", "Locomotion").exit_at(1.0f);
-    c->add_transition("Locomotion", "BACKWARD").when("BACKWARD");
-    c->add_transition("BACKWARD", "Locomotion").when_not("BACKWARD");
     return c;
 }
 
@@ -654,16 +623,16 @@ void build_arena(Runtime& rt, int32_t number) {
     round.clear_window = &clear;
     round.continue_button = &button(rt, "Continue_Button", clear);
 
+    ChaserBuild arena_chaser;
+    arena_chaser.target_mask = kPlayerMask;
     const int32_t count = chasers_in_arena(number);
     for (int32_t i = 0; i < count; ++i) {
         // A line across the far half, every other one a step further back, so they come in turns.
         const float x = -kArenaHalf + 3.0f + rt.random().range(0.0f, 2.0f * kArenaHalf - 6.0f);
         const float z = 2.0f + static_cast<float>(i) * 2.5f;
         Object& chaser =
-            rt.instantiate(chaser_prefab(i % 2 == 1), Vec3{x, 0.0f, std::min(z, kArenaHalf - 2.0f)},
-                           maths::euler(0.0f, 180.0f, 0.0f));
-        if (auto* brain = chaser.get<Custom_Melee_AI_1>()) brain->target = parts.body;
-        if (auto* brain = chaser.get<Custom_Melee_AI_2>()) brain->target = parts.body;
+            rt.instantiate(chaser_prefab(i % 2 == 1, arena_chaser, parts.body),
+                           Vec3{x, 0.0f, std::min(z, kArenaHalf - 2.0f)}, maths::euler(0.0f, 180.0f, 0.0f));
         chaser.get<AI_Health>()->init();
         round.chasers.emplace_back(&chaser);
     }
@@ -678,59 +647,6 @@ std::string arena_scene(int32_t arena) { return "Level_" + std::to_string(arena)
 std::string record_key(int32_t arena) { return "FP_Arena_" + std::to_string(arena); }
 
 int32_t chasers_in_arena(int32_t arena) { return 2 + arena; }
-
-Prefab chaser_prefab(bool second_brain) {
-    return {second_brain ? "Hazmat_Chaser_2" : "Hazmat_Chaser_1", [second_brain](Object& root) {
-                Runtime& rt = root.runtime();
-                root.set_layer(kChaserLayer);
-                root.add<Root>();
-                // The knife cuts only this suit.
-                root.add<Label>().lable = "Injured_hazmat_suit";
-                auto& tag = root.add<Info_TAG>();
-                tag.factionID = 1;
-                tag.roletype = Info_TAG::role::Enemy;
-                auto& agent = root.add<NavAgent>();
-                agent.set_stopping_distance(1.4f);
-                agent.set_speed(second_brain ? 2.6f : 3.2f);
-                agent.set_radius(0.4f);
-                auto& animator = root.add<Animator>(chaser_controller());
-                auto& health = root.add<AI_Health>();
-                health.animator = &animator;
-                Object& point = rt.create_object("AttackPoint", &root);
-                point.transform().set_local_position(Vec3{0.0f, 1.0f, 0.9f});
-                if (second_brain) {
-                    auto& brain = root.add<Custom_Melee_AI_2>();
-                    brain.agent = &agent;
-                    brain.animator = &animator;
-                    brain.chase_distance = kChaseDistance;
-                    brain.targetLayer = kPlayerMask;
-                    brain.infinite_hyperarmor = true;
-                    brain.damageAmount = 25;
-                    Object& side = rt.create_object("AttackPoint2", &root);
-                    side.transform().set_local_position(Vec3{0.4f, 1.0f, 0.9f});
-                    brain.attackPoints = {&point, &side};
-                } else {
-                    auto& brain = root.add<Custom_Melee_AI_1>();
-                    brain.agent = &agent;
-                    brain.animator = &animator;
-                    brain.chase_distance = kChaseDistance;
-                    brain.targetLayer = kPlayerMask;
-                    brain.attackPoint = &point;
-                    brain.enable_backward = true;
-                    brain.enable_hyperarmor = true;
-                }
-                auto& knockback = root.add<KnockbackEffect>();
-                knockback.agent = &agent;
-                knockback.animator = &animator;
-
-                Object& limb = rt.create_object("Body", &root);
-                limb.set_layer(kChaserLayer);
-                limb.transform().set_local_position(Vec3{0.0f, 1.0f, 0.0f});
-                limb.add<SphereCollider>().set_radius(0.45f);
-                limb.add<RigidBody>().set_kinematic(true);
-                limb.add<ContactPointDetector>();
-            }};
-}
 
 void set_autopilot(Runtime& runtime, bool on) { runtime.class_state<AutopilotSwitch>().on = on; }
 

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-#include "engine/core/prefab.h"
+#include "scenes/fpgame/fp_chaser.h"
 
 namespace engine {
 class Runtime;
@@ -13,7 +13,6 @@ namespace scenes::fpgame {
 
 inline constexpr int kFloorLayer = 8;
 inline constexpr int kPlayerLayer = 9;
-inline constexpr int kChaserLayer = 12;
 inline constexpr int32_t kArenaCount = 3;
 
 inline constexpr const char* kLoadingScene = "Loading";
@@ -26,9 +25,6 @@ std::string arena_scene(int32_t arena);
 std::string record_key(int32_t arena);
 // Chasers waiting in an arena; later arenas send more.
 int32_t chasers_in_arena(int32_t arena);
-
-// The melee chaser in its hazmat suit: the first brain, or the second one with its lasting armour.
-engine::Prefab chaser_prefab(bool second_brain);
 
 // "Loading" (the first scene: splash and timed loading overlay), "Level_1" .. "Level_3", and the
 // touch-control test scene "FP_Debug", played alone. With the autopilot, every scene also gets the
