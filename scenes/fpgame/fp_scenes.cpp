@@ -86,6 +86,7 @@
 #include "scenes/fpgame/fp_autopilot.h"
 #include "scenes/fpgame/fp_chaser.h"
 #include "scenes/fpgame/fp_debug_pilot.h"
+#include "scenes/fpgame/fp_rig.h"
 #include "scenes/fpgame/fp_round.h"
 
 using namespace engine;
@@ -156,25 +157,6 @@ std::shared_ptr<AnimatorController> hands_controller() {
     c->add_transition("hit2", "hit3").when("hit3");
     for (const char* from : {"hit1", "hit2", "hit3"}) c->add_transition(from, "Idle").when_not("combo");
     c->add_transition("BLOCK_ON", "Idle").when_not("BLOCK");
-    return c;
-}
-
-// The first-person body: every parameter its animator writes; standing and walking, each foot
-// down of the walk raising the footstep event.
-std::shared_ptr<AnimatorController> body_controller() {
-    auto c = std::make_shared<AnimatorController>("Body");
-    for (const char* name : {"Idle", "Crouch", "ClimbLadder", "TurningRight", "TurningLeft", "Jump", "Run",
-                             "BACKWARD", "WALK_LEFT", "WALK_RIGHT", "RUN"})
-        c->add_bool(name);
-    for (const char* name : {"Movement", "ClimbSpeed", "AnimationSpeed", "X", "Y", "SPEED", "Footstep"})
-        c->add_float(name);
-    c->add_state("Stand", AnimationClip("Stand", 1.0f, true));
-    AnimationClip walk("Walk", 0.8f, true);
-    walk.add_event(0.1f, "SendEvent", std::string("Footstep"))
-        .add_event(0.6f, "SendEvent", std::string("Footstep"));
-    c->add_state("Walk", walk);
-    c->add_transition("Stand", "Walk").when_not("Idle");
-    c->add_transition("Walk", "Stand").when("Idle");
     return c;
 }
 
