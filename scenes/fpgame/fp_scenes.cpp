@@ -390,42 +390,12 @@ void controls(Runtime& rt, PlayerParts& parts) {
 
 // The HUD bar, the hurt overlay and the death screen with its retry button.
 Health_UI_Bar_2D_Space_Manager& screens(Runtime& rt, LevelManager_TransitionType& levels) {
-    Object& hud = rt.create_object("HUD");
-    auto& bar = hud.add<Health_UI_Bar_2D_Space_Manager>();
-    bar.health_bar_image = &rt.create_object("Health_Front", &hud).add<Image>();
-    bar.health_fade_bar_image = &rt.create_object("Health_Fade", &hud).add<Image>();
-    bar.health_bar_Text = &rt.create_object("Health_Text", &hud).add<Text>();
-
-    Object& overlay_root = rt.create_object("Hurt_Screen");
-    auto& hurt = overlay_root.add<Get_Hurt_Screen>();
-    auto& overlay = rt.create_object("Hurt_Overlay", &overlay_root).add<Image>();
-    overlay.set_color({0.8f, 0.0f, 0.0f, 0.0f});
-    hurt.screen_get_hurt_image = &overlay;
-
-    Object& dead_root = rt.create_object("Dead_Screen");
-    auto& dead = dead_root.add<Show_Dead_UI>();
-    Object& canvas = rt.create_object("Dead_Canvas", &dead_root);
-    auto& dark = rt.create_object("Dark", &canvas).add<CanvasGroup>();
-    Object& panel_object = rt.create_object("Dead_Panel", &canvas);
-    auto& panel = panel_object.add<CanvasGroup>();
-    dark.set_alpha(0.0f);
-    panel.set_alpha(0.0f);
-    panel.set_blocks_raycasts(false);
-    rt.create_object("Title", &panel_object).add<Text>().set_text("You died");
-    auto& retry = button(rt, "Retry_Button", panel_object);
-    // The retry glow swings between two warm colours.
-    auto& glow = retry.object().add<Img_ColorBlender>();
-    glow.image = &retry.object().add<Image>();
-    glow.color1 = {1.0f, 0.45f, 0.1f, 1.0f};
-    glow.color2 = {1.0f, 0.85f, 0.3f, 1.0f};
+    const FpScreens made = fp_screens(rt);
+    Button& retry = *made.retry;
     levels.reloadButton = &retry;
     LevelManager_TransitionType* manager = &levels;
     retry.add_listener(levels, [manager] { manager->Reload(); });
-    dead.dead_ui_canvas = &canvas;
-    dead.darkCanvasGroup = &dark;
-    dead.deadPanelCanvasGroup = &panel;
-    canvas.set_active(false);
-    return bar;
+    return *made.bar;
 }
 
 // The splash of a launch's first scene: a flash with its sound, then it disappears and the
