@@ -4,11 +4,15 @@
 #include "engine/core/object.h"
 #include "engine/core/runtime.h"
 #include "engine/ui/button.h"
+#include "engine/ui/canvas.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/image.h"
+#include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "game/core/ui/img_color_blender.h"
+#include "game/player/controller/finger_area_detect.h"
 #include "game/player/controller/health_ui_bar_2d_space_manager.h"
+#include "game/player/controller/joystick.h"
 #include "game/player/feedback/get_hurt_screen.h"
 #include "game/player/feedback/show_dead_ui.h"
 
@@ -31,6 +35,38 @@ std::shared_ptr<AnimatorController> body_controller() {
     c->add_transition("Stand", "Walk").when_not("Idle");
     c->add_transition("Walk", "Stand").when("Idle");
     return c;
+}
+
+namespace {
+
+RectTransform& rect_at(Object& o, Vec2 centre, Vec2 size) {
+    RectTransform& r = ensure_rect(o);
+    r.set_anchors({0.0f, 0.0f}, {0.0f, 0.0f});
+    r.set_size(size);
+    r.set_anchored_position(centre);
+    return r;
+}
+
+}  // namespace
+
+FpTouchControls touch_controls(Runtime& rt) {
+    FpTouchControls made;
+    Object& canvas = rt.create_object("Touch_Controls");
+    canvas.add<Canvas>();
+    made.canvas = &canvas;
+    Object& back = rt.create_object("Joystick", &canvas);
+    rect_at(back, {300.0f, 300.0f}, {200.0f, 200.0f});
+    back.add<Image>();
+    Object& handle = rt.create_object("Handle", &back);
+    Object& zone = rt.create_object("RunZone", &canvas);
+    rect_at(zone, {300.0f, 500.0f}, {200.0f, 100.0f});
+    made.stick = &back.add<FixedJoystick>();
+    made.stick->background = &ensure_rect(back);
+    made.stick->handle = &rect_at(handle, {0.0f, 0.0f}, {80.0f, 80.0f});
+    made.run_zone = &zone.add<FingerAreaDetect>();
+    made.stick->fingerAreaDetect = made.run_zone;
+    made.stick->finger_drag_detect_Area = &ensure_rect(zone);
+    return made;
 }
 
 FpScreens fp_screens(Runtime& rt) {

@@ -2,6 +2,8 @@
 
 #include <memory>
 
+class FingerAreaDetect;
+class FixedJoystick;
 class Get_Hurt_Screen;
 class Health_UI_Bar_2D_Space_Manager;
 class Show_Dead_UI;
@@ -36,5 +38,16 @@ struct FpScreens {
 // overlay, and the hidden death screen (darkening, then the panel with its glowing retry button,
 // which the scene binds).
 FpScreens fp_screens(engine::Runtime& rt);
+
+struct FpTouchControls {
+    engine::Object* canvas = nullptr;
+    FixedJoystick* stick = nullptr;
+    FingerAreaDetect* run_zone = nullptr;
+};
+
+// The touch set under a new canvas "Touch_Controls": an on-screen stick "Joystick" centred at
+// (300, 300), 200 px across, with its handle, and its run zone "RunZone" over x 200..400,
+// y 450..550.
+FpTouchControls touch_controls(engine::Runtime& rt);
 
 }  // namespace scenes::fpgame

@@ -501,22 +501,11 @@ void build_debug(Runtime& rt) {
         rt.create_object("Punch_Arms", &body.get<Brask::Systems::ScriptManager>()->MainCamera->object());
     arms.add<Attack_Manager>().animator = &arms.add<Animator>(punch_controller());
 
-    Object& canvas = *rt.find_object("Controls");
-    canvas.add<Canvas>();
-    Object& back = rt.create_object("Joystick", &canvas);
-    rect_at(back, {300.0f, 300.0f}, {200.0f, 200.0f});
-    back.add<Image>();
-    Object& handle = rt.create_object("Handle", &back);
-    Object& zone = rt.create_object("RunZone", &canvas);
-    rect_at(zone, {300.0f, 500.0f}, {200.0f, 100.0f});
-    auto& stick = back.add<FixedJoystick>();
-    stick.background = &ensure_rect(back);
-    stick.handle = &rect_at(handle, {0.0f, 0.0f}, {80.0f, 80.0f});
-    stick.fingerAreaDetect = &zone.add<FingerAreaDetect>();
-    stick.finger_drag_detect_Area = &ensure_rect(zone);
-    walker.joystick = &stick;
-    parts.controller->joystick = &stick;
-    parts.controller->runAreaDetect = stick.fingerAreaDetect;
+    const FpTouchControls touch = touch_controls(rt);
+    walker.joystick = touch.stick;
+    parts.controller->joystick = touch.stick;
+    parts.controller->runAreaDetect = touch.run_zone;
+    Object& canvas = *touch.canvas;
     // The zoom on touch: held down on its button.
     Object& zoom = rt.create_object("Zoom_Button", &canvas);
     rect_at(zoom, {1700.0f, 300.0f}, {120.0f, 120.0f});
