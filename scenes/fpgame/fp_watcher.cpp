@@ -6,6 +6,7 @@
 #include "engine/ads/simulated_ad_service.h"
 #include "engine/analytics/analytics_host.h"
 #include "engine/analytics/recording_analytics.h"
+#include "engine/anim/animator.h"
 #include "engine/core/maths.h"
 #include "engine/core/object.h"
 #include "engine/core/runtime.h"
@@ -14,6 +15,7 @@
 #include "game/combat/ai/custom_melee_ai_1.h"
 #include "game/combat/ai/custom_melee_ai_2.h"
 #include "game/player/combat_input/block_manager.h"
+#include "game/player/controller/finger_area_detect.h"
 #include "game/player/controller/health_manager.h"
 #include "game/player/controller/player_controller.h"
 #include "game/player/controller/player_functions.h"
@@ -66,6 +68,16 @@ void FpWatcher::follow(FpArenaRound* round) {
 void FpWatcher::frame(engine::Runtime& runtime) {
     if (!exercised_.loading && runtime.scenes().active_name() == kLoadingScene) exercised_.loading = true;
     FpArenaRound* round = runtime.find_first<FpArenaRound>();
+    if (!round && !looked_for_touch_test_ && runtime.scenes().active_name() == kDebugScene) {
+        looked_for_touch_test_ = true;
+        run_zone_ = runtime.find_first<FingerAreaDetect>();
+        if (const engine::Object* arms = runtime.find_object("Punch_Arms"))
+            punch_arms_ = arms->get<engine::Animator>();
+    }
+    if (const FingerAreaDetect* zone = run_zone_.get())
+        exercised_.touch_run = exercised_.touch_run || zone->is_on_finger_area_detect;
+    if (const engine::Animator* arms = punch_arms_.get())
+        exercised_.test_punch = exercised_.test_punch || arms->current_state(1).is_name("PUNCH");
     const Brask::Player::HealthManager* hero = player(runtime);
     if (round != round_.get()) {
         follow(round);
@@ -161,6 +173,8 @@ std::vector<std::string> FpWatcher::summary(engine::Runtime& runtime) const {
     note(exercised_.crate_trap, "crate trap");
     note(exercised_.screenwriter, "screenwriter");
     note(deaths_ > 0, "death and retry");
+    note(exercised_.touch_run, "touch stick into the run zone");
+    note(exercised_.test_punch, "test punch");
     std::string line = "exercised:";
     for (std::size_t i = 0; i < done.size(); ++i) line += (i == 0 ? " " : ", ") + done[i];
     return {line,

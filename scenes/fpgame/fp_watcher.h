@@ -7,13 +7,15 @@
 #include "scenes/play_watcher.h"
 
 class Custom_Melee_AI_1;
+class FingerAreaDetect;
 class PlayerController;
 namespace Brask::Player {
 class PlayerFunctions;
 }
 namespace engine {
+class Animator;
 class RigidBody;
-}
+}  // namespace engine
 
 namespace scenes::fpgame {
 
@@ -27,6 +29,8 @@ struct FpExercised {
     bool jump = false;
     bool crate_trap = false;
     bool screenwriter = false;
+    bool touch_run = false;
+    bool test_punch = false;
 };
 
 // Follows the arenas as they are fought: chasers down, knife hits dealt, blows taken and
@@ -55,6 +59,10 @@ private:
     engine::Ref<engine::RigidBody> crate_;
     engine::Ref<Custom_Melee_AI_1> first_chaser_;
     FpExercised exercised_;
+    // The touch test scene, played alone: found once.
+    engine::Ref<FingerAreaDetect> run_zone_;
+    engine::Ref<engine::Animator> punch_arms_;
+    bool looked_for_touch_test_ = false;
     // Per chaser of the current round: its health and the blows it has landed in the open window.
     std::vector<float> chaser_health_;
     std::vector<std::size_t> struck_;
