@@ -47,9 +47,9 @@ const std::vector<GameEntry>& games() {
          &watch<dustrel::DustrelWatcher>},
         {"Velmora_Quillet",
          "Farm",
-         "the hero-fight farm: heroes brawl farm monsters for coins, farm upgrades and evolutions, revives "
-         "and daily rewards",
-         {"Farm"},
+         "the hero-fight farm: a guided first play, then heroes brawl farm monsters and bosses for coins and "
+         "experience, farm upgrades and evolutions, hero tabs, revives and daily rewards",
+         {"Farm", "Quillet_Debug"},
          &quillet::register_scenes,
          &quillet::set_autopilot,
          &watch<quillet::QuilletWatcher>},
