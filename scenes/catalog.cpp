@@ -32,8 +32,9 @@ const std::vector<GameEntry>& games() {
     static const std::vector<GameEntry> list = {
         {"Prendak_3D_Shooting_Gun",
          "Main_Menu",
-         "the first-person shooter: five arena levels of melee creeps, coins, experience and skill points",
-         {"Main_Menu", "Level_1", "Level_2", "Level_3", "Level_4", "Level_5"},
+         "the first-person shooter: five arena levels of melee creeps and gunmen, coins, experience, skill "
+         "points, boost and double-reward ads",
+         {"Main_Menu", "Level_1", "Level_2", "Level_3", "Level_4", "Level_5", "Shooter_Debug"},
          &shooter::register_scenes,
          &shooter::set_autopilot,
          &watch<shooter::ShooterWatcher>},
@@ -61,10 +62,10 @@ const std::vector<GameEntry>& games() {
          &harvoc::set_autopilot,
          &watch<harvoc::HarvocWatcher>},
         {"Useless",
-         "FP_Arena_1",
-         "the first-person melee game: three arenas of chasers in hazmat suits, fought with the knife and "
-         "the block",
-         {"FP_Arena_1", "FP_Arena_2", "FP_Arena_3"},
+         scenes::fpgame::kLoadingScene,
+         "the first-person melee game: a splash and a timed loading screen, then three arenas of chasers "
+         "in hazmat suits, fought with the knife and the block; FP_Debug tries the touch controls",
+         {scenes::fpgame::kLoadingScene, "Level_1", "Level_2", "Level_3", scenes::fpgame::kDebugScene},
          &fpgame::register_scenes,
          &fpgame::set_autopilot,
          &watch<fpgame::FpWatcher>},

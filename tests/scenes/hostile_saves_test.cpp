@@ -80,6 +80,10 @@ std::vector<GameKeys> game_keys() {
                                  {"Player_explevel", Kind::Int32},
                                  {"Player_expmaxExp", Kind::Int32},
                                  {"Player_exptotalExp", Kind::Int32},
+                                 {"Player_progressstage", Kind::Int32},
+                                 {"Player_progresscheckingpoint", Kind::Bool},
+                                 {"Player_progresstotalProgress_value", Kind::Int32},
+                                 {"Player_progressmax_progress_value", Kind::Int32},
                                  {"lock_last_time_random_skill", Kind::Bool},
                                  {"LastItemNames", Kind::TextList, skills},
                                  {"learnedSkills", Kind::TextIntMap, skills},
@@ -146,8 +150,9 @@ std::vector<GameKeys> game_keys() {
     {
         std::vector<Key> keys = {{"current_Level", Kind::Text}};
         numbered(keys, "FP_Arena_", 1, 3, Kind::Bool);
+        numbered(keys, "Level_", 1, 3, Kind::Bool);
         games.push_back({"Useless", keys, [](engine::Runtime& rt) {
-                             return rt.scenes().active_name().starts_with("FP_Arena_") &&
+                             return rt.scenes().active_name().starts_with("Level_") &&
                                     rt.find_first<scenes::fpgame::FpArenaRound>() != nullptr;
                          }});
     }
