@@ -79,7 +79,6 @@ const std::map<std::string_view, std::string_view> kNoSceneNeeded = {
 const std::set<std::string_view> kNotYetInAScene = {
     "Apply_One_Time_Damage_To_AI_Check_By_Trigger",
     "ArrowController",
-    "AudioCrossfade",
     "Auto_Camrail_TargetBinder",
     "Auto_Init_AI",
     "BodyAnimator_Third_Person",
@@ -94,14 +93,12 @@ const std::set<std::string_view> kNotYetInAScene = {
     "Equipment_UI_Manager",
     "Exp_UI_Bar_2D_Space_Manager",
     "Iron_Chain",
-    "LevelProgress_Dotted_Linear_Progress_Bar_Manager",
     "Mystery_Chest_And_Target_Distance_Check",
     "OnCompleteEvent",
     "Pellix_MysteryChest_Reward",
     "Ragdoll_On_Off",
     "Raw_Image_Object_Manager",
     "RaycastShooter",
-    "Reload_Scene",
     "ScrollViewFocus",
     "Spawn_Object_In_Front_Of_Camera_With_Formation",
     "Third_Person_Animation",
@@ -111,8 +108,6 @@ const std::set<std::string_view> kNotYetInAScene = {
     "TouchInputManager",
     "Trigger_Detection",
     "UIScaleBounce_Up",
-    "UIScaleLoop",
-    "UnparentChildren",
     "look_at_target",
 };
 
