@@ -3,8 +3,6 @@
 #include <cstdint>
 #include <string>
 
-#include "engine/core/prefab.h"
-
 namespace engine {
 class Runtime;
 }
@@ -24,10 +22,6 @@ int32_t heroes_in_level(int32_t level);
 int32_t enemies_in_level(int32_t level);
 // Deaths that pass a level: the fallen of either side count.
 int32_t deaths_to_pass(int32_t level);
-
-// A brawler tagged "AI" with its brain, punch, fighter health and 3D bar; the hero is the
-// sturdier of the two.
-engine::Prefab brawler_prefab(bool hero);
 
 // "Loading", the timed overlay that hands over to the saved level, and "Level_1" .. "Level_5".
 // With the autopilot, every scene also gets the demo player that presses the buttons.
