@@ -7,6 +7,7 @@
 #include "engine/input/input_feed.h"
 #include "engine/input/input_state.h"
 #include "engine/media/camera.h"
+#include "engine/nav/nav_agent.h"
 #include "engine/ui/button.h"
 #include "game/combat/ai/ai_health.h"
 #include "game/combat/ai/info_tag.h"
@@ -19,6 +20,13 @@
 using namespace engine;
 
 namespace scenes::dustrel {
+
+namespace {
+
+// About the time a throw takes from the camera to the enemy line, seconds.
+constexpr float kFlightLead = 0.5f;
+
+}  // namespace
 
 void DustrelAutopilot::update() {
     if (covered() || !Fight::HasReference() || !LevelManager_TransitionType::HasReference()) {
@@ -70,9 +78,11 @@ void DustrelAutopilot::throw_at_enemy() {
     for (const AI_Health* fighter : runtime().find_all<AI_Health>()) {
         const Info_TAG* tag = fighter->get<Info_TAG>();
         if (fighter->isDead || !tag || tag->roletype != Info_TAG::role::Enemy) continue;
-        // At the head, so the throw's drop brings it down onto the body.
-        const Vec3 on_screen =
-            camera->world_to_screen(fighter->transform().position() + Vec3{0.0f, 1.8f, 0.0f});
+        // Ahead of a walking target by the throw's flight, and at the head, so the throw's drop
+        // brings it down onto the body.
+        Vec3 aim = fighter->transform().position() + Vec3{0.0f, 1.8f, 0.0f};
+        if (const NavAgent* agent = fighter->get<NavAgent>()) aim += agent->velocity() * kFlightLead;
+        const Vec3 on_screen = camera->world_to_screen(aim);
         if (on_screen.z <= 0.0f) continue;
         // A finger of its own each time, lifted two frames later: a tap.
         const int finger = taps_ % 4;

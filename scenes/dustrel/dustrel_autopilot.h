@@ -37,7 +37,8 @@ private:
     void throw_at_enemy();
 
     float reading_ = 0.0f;
-    float since_throw_ = 0.0f;
+    // The first tap comes as soon as the fight is on.
+    float since_throw_ = 1.0e6f;
     int32_t taps_ = 0;
 };
 

@@ -4,6 +4,8 @@
 #include "engine/core/runtime.h"
 #include "engine/fx/damage_numbers.h"
 #include "engine/media/audio_source.h"
+#include "engine/physics/physics_layers.h"
+#include "engine/physics/physics_world.h"
 #include "engine/physics/rigid_body.h"
 #include "engine/physics/sphere_collider.h"
 #include "engine/ui/canvas.h"
@@ -33,13 +35,17 @@ constexpr float kThrowSpeed = 45.0f;
 // A level's supply: twenty volleys of three. The pool does not grow during play.
 constexpr int32_t kThrownPerLevel = 60;
 constexpr int32_t kSoundsPerTag = 5;
+constexpr float kThrownRadius = 0.15f;
+// The layer of the thrown: a volley aimed at one point must not knock itself out of the air.
+constexpr int kThrownLayer = 9;
 constexpr const char* kXpStyle = "xp";
 constexpr const char* kBrickSound = "Brick_Hit_Sound";
 constexpr const char* kSpearSound = "Spear_Hit_Sound";
 
 void thrown_body(Object& root) {
+    root.set_layer(kThrownLayer);
     root.add<Pool_Object_Info>();
-    root.add<SphereCollider>().set_radius(0.15f);
+    root.add<SphereCollider>().set_radius(kThrownRadius);
     auto& body = root.add<RigidBody>();
     body.set_use_gravity(false);
     body.set_continuous(true);
@@ -92,6 +98,10 @@ Exp_UI_Bar_2D_Space_Manager& experience_bar(Runtime& rt, Object& canvas) {
 
 ThrowRig build_throws(Runtime& rt, Object& camera, const std::string& thrown) {
     const bool bricks = thrown == kBrickTag;
+    PhysicsLayers& layers = PhysicsWorld::of(rt).layers();
+    layers.set_name(kBrawlerLayer, "Brawler");
+    layers.set_name(kThrownLayer, "Thrown");
+    layers.set_collides(kThrownLayer, kThrownLayer, false);
     auto& pooler = rt.create_object("ObjectPooler").add<Tessaline::ObjectPooler>();
     pooler.pools = {{thrown, bricks ? brick() : spear(), kThrownPerLevel, false, 0},
                     {kBrickSound, sound(kBrickSound), kSoundsPerTag, false, 0},
@@ -105,6 +115,9 @@ ThrowRig build_throws(Runtime& rt, Object& camera, const std::string& thrown) {
     auto& launcher =
         rt.create_object("Thrower", &camera).add<Spawn_Object_In_Front_Of_Camera_With_Formation>();
     launcher.object_pooler_name = thrown;
+    // Neighbours on a ring far enough apart that their bodies do not touch at the launch.
+    launcher.solid_circle_distance = 4.0f * kThrownRadius;
+    launcher.hollow_circle_distance = 4.0f * kThrownRadius;
     rig.launcher = &launcher;
 
     UiSystem::of(rt);
@@ -113,6 +126,8 @@ ThrowRig build_throws(Runtime& rt, Object& camera, const std::string& thrown) {
     Object& area = ui_element(rt, "Shooting_Area", {{0, 0}, {1920, 1080}}, &canvas);
     rig.area = &area.add<TouchInputManager>();
     rig.area->shootingAreaImage = &area.add<Image>();
+    // The aim passes through a volley still in the air.
+    rig.area->ignore_ray_cast_layer = 1u << kThrownLayer;
     rig.experience = &experience_bar(rt, canvas);
     return rig;
 }
