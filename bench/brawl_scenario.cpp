@@ -20,6 +20,7 @@
 #include <map>
 #include <vector>
 
+#include "bench/support/alloc_counter.h"
 #include "engine/core/log.h"
 #include "engine/core/ref.h"
 #include "engine/core/runtime.h"
@@ -268,9 +269,11 @@ void BM_Brawl(benchmark::State& state) {
     rt.run_frames(kWarmUpFrames, kFrame);
     rt.class_state<BrawlTally>() = {};
 
+    bench::FrameAllocations allocs;
     const auto begin = std::chrono::steady_clock::now();
     for (auto _ : state) rt.step(kFrame);
     const auto end = std::chrono::steady_clock::now();
+    allocs.report(state, state.iterations());
 
     BrawlResult& r = results()[count];
     r.ms_per_frame = std::chrono::duration<double, std::milli>(end - begin).count() /

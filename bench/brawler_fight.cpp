@@ -1,13 +1,15 @@
 // The AI-against-AI fight: N brawlers in two factions, each picking the nearest live opponent
 // among everything tagged "AI" every frame, walking to it on the navigation mesh and punching.
 // One iteration is one frame; the counters say how many brawlers were engaged and how much
-// health the field lost per frame, so a faster run can be told from an idler one.
+// health the field lost per frame, so a faster run can be told from an idler one;
+// `allocs_per_frame` counts the heap allocations of the measured frames.
 
 #include <benchmark/benchmark.h>
 
 #include <memory>
 #include <vector>
 
+#include "bench/support/alloc_counter.h"
 #include "engine/anim/animator.h"
 #include "engine/anim/animator_controller.h"
 #include "engine/core/log.h"
@@ -83,7 +85,9 @@ void BM_BrawlerFight(benchmark::State& state) {
 
     double before = 0.0;
     for (const AI_Health* h : healths) before += h->currentHealth;
+    bench::FrameAllocations allocs;
     for (auto _ : state) rt.step(kFrame);
+    allocs.report(state, state.iterations());
     double after = 0.0;
     int engaged = 0;
     for (const AI_Health* h : healths) after += h->currentHealth;

@@ -4,7 +4,8 @@
 // crowd never runs out of a target.
 //
 // One benchmark iteration is one frame; the time reported is wall time per frame. The counters
-// say how much fighting the frames held: creeps chasing at the end and damage dealt per frame.
+// say how much fighting the frames held: creeps chasing at the end and damage dealt per frame;
+// `allocs_per_frame` counts the heap allocations of the measured frames.
 
 #include <benchmark/benchmark.h>
 
@@ -12,6 +13,7 @@
 #include <cstdint>
 #include <filesystem>
 
+#include "bench/support/alloc_counter.h"
 #include "engine/core/log.h"
 #include "engine/core/maths.h"
 #include "engine/core/object.h"
@@ -73,11 +75,13 @@ void BM_ShooterFrame(benchmark::State& state) {
     }
 
     double damage = 0.0;
+    bench::FrameAllocations allocs;
     for (auto _ : state) {
         heal(player);
         rt.step(kFrame);
         damage += player.maxHealth - player.currentHealth;
     }
+    allocs.report(state, state.iterations());
     int chasing = 0;
     for (const Custom_Combo_AI_Type_1* brain : rt.find_all<Custom_Combo_AI_Type_1>())
         if (brain->isChasing || brain->isInStopDistance) ++chasing;

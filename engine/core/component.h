@@ -35,6 +35,10 @@ public:
     bool awoken() const { return awoken_; }
     bool started() const { return started_; }
     bool destroying() const { return destroying_; }
+    // A mark that a module puts on the components it mirrors (the physics world on its colliders
+    // and bodies), so its hot paths tell them apart without a dynamic_cast. 0 for none.
+    uint8_t mirror_mark() const { return mirror_mark_; }
+    void set_mirror_mark(uint8_t mark) { mirror_mark_ = mark; }
     uint64_t creation_seq() const { return seq_; }
 
     // Short type name without namespaces ("HealthManager").
@@ -102,6 +106,7 @@ private:
     bool start_queued_ = false;
     bool enabled_delivered_ = false;  // whether on_enable was the last of on_enable/on_disable
     bool destroying_ = false;
+    uint8_t mirror_mark_ = 0;
     bool is_script_ = false;
     int live_routines_ = 0;
     std::size_t registry_index_ = 0;

@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <atomic>
 
 #include "engine/core/log.h"
 #include "engine/core/runtime.h"
@@ -14,14 +15,24 @@ Object::Object(Runtime& runtime, std::string name, uint64_t id)
 
 Object::~Object() = default;
 
+namespace {
+std::atomic<uint64_t>& layer_change_count() {
+    static std::atomic<uint64_t> count{0};
+    return count;
+}
+}  // namespace
+
 void Object::set_layer(int layer) {
     if (layer < 0 || layer > 31) {
         log::engine_error(
             fmt::format("A layer must be between 0 and 31 (object '{}' was given {}).", name_, layer));
         return;
     }
+    if (layer != layer_) layer_change_count().fetch_add(1, std::memory_order_relaxed);
     layer_ = layer;
 }
+
+uint64_t Object::layer_changes() { return layer_change_count().load(std::memory_order_relaxed); }
 
 bool Object::update_hierarchy_flags() {
     const bool now = active_self_ && (!parent_ || parent_->hierarchy_active_);

@@ -35,6 +35,15 @@ public:
     int layer() const { return layer_; }
     // Layers are 0..31; anything else is refused with a logged error.
     void set_layer(int layer);
+    // Bumped by every change of any object's layer, in any launch: an index by layer knows from
+    // it when to look again.
+    static uint64_t layer_changes();
+
+    // How many of this object's components a module mirrors elsewhere (the physics world its
+    // colliders and bodies), kept by that module: a moved object with none is passed over
+    // without a look at its components.
+    int mirrored_components() const { return mirrored_components_; }
+    void add_mirrored_components(int delta) { mirrored_components_ += delta; }
 
     bool active_self() const { return active_self_; }
     bool active_in_hierarchy() const { return hierarchy_active_; }
@@ -139,6 +148,7 @@ private:
     std::string name_;
     std::string tag_ = "Untagged";
     int layer_ = 0;
+    int mirrored_components_ = 0;
     bool active_self_ = true;
     bool hierarchy_active_ = true;
     std::size_t registry_index_ = 0;

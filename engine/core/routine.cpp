@@ -12,6 +12,73 @@
 
 namespace engine {
 
+namespace detail {
+
+namespace {
+
+constexpr std::size_t kBlockStep = 64;
+constexpr std::size_t kBlockClasses = 32;  // blocks up to 2 KiB are kept; larger ones are not
+
+// Set once the thread's shelf is gone, so that frames freed later (a launch torn down by a
+// static's destructor) go straight back to the heap.
+thread_local bool t_shelf_closed = false;
+
+// One free list per size class, of blocks whose first bytes link to the next.
+struct BlockShelf {
+    void* heads[kBlockClasses] = {};
+    BlockShelf() = default;
+    BlockShelf(const BlockShelf&) = delete;
+    BlockShelf& operator=(const BlockShelf&) = delete;
+    ~BlockShelf() {
+        t_shelf_closed = true;
+        for (void*& head : heads)
+            while (head) {
+                void* next = *static_cast<void**>(head);
+                ::operator delete(head);
+                head = next;
+            }
+    }
+};
+
+thread_local BlockShelf t_shelf;
+
+// The class of a size, or kBlockClasses for one that is not kept.
+std::size_t block_class(std::size_t size) {
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    // The sanitizers see through fresh allocations only.
+    (void)size;
+    return kBlockClasses;
+#else
+    const std::size_t c = std::max<std::size_t>(1, (size + kBlockStep - 1) / kBlockStep);
+    return c < kBlockClasses && !t_shelf_closed ? c : kBlockClasses;
+#endif
+}
+
+}  // namespace
+
+void* routine_block_alloc(std::size_t size) {
+    const std::size_t c = block_class(size);
+    if (c == kBlockClasses) return ::operator new(size);
+    if (void* block = t_shelf.heads[c]) {
+        t_shelf.heads[c] = *static_cast<void**>(block);
+        return block;
+    }
+    return ::operator new(c * kBlockStep);
+}
+
+void routine_block_free(void* block, std::size_t size) noexcept {
+    if (!block) return;
+    const std::size_t c = block_class(size);
+    if (c == kBlockClasses) {
+        ::operator delete(block);
+        return;
+    }
+    *static_cast<void**>(block) = t_shelf.heads[c];
+    t_shelf.heads[c] = block;
+}
+
+}  // namespace detail
+
 namespace {
 // Deadlines are compared with a little slack so that sums of frame times land on them.
 constexpr double kSlack = 1e-7;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <coroutine>
+#include <cstddef>
 #include <cstdint>
 #include <exception>
 #include <functional>
@@ -18,6 +19,26 @@ class Runtime;
 namespace detail {
 
 enum class WaitKind { None, NextFrame, GameSeconds, RealSeconds, EndOfFrame, Until, Routine };
+
+// Memory for routine frames and their states, kept per thread when a routine ends for the next
+// one of a similar size: fights start routines every frame, and each start would otherwise cost
+// two heap allocations.
+void* routine_block_alloc(std::size_t size);
+void routine_block_free(void* block, std::size_t size) noexcept;
+
+template <class T>
+struct RoutineBlockAllocator {
+    using value_type = T;
+    RoutineBlockAllocator() = default;
+    template <class U>
+    RoutineBlockAllocator(const RoutineBlockAllocator<U>&) noexcept {}
+    T* allocate(std::size_t n) { return static_cast<T*>(routine_block_alloc(n * sizeof(T))); }
+    void deallocate(T* p, std::size_t n) noexcept { routine_block_free(p, n * sizeof(T)); }
+    template <class U>
+    bool operator==(const RoutineBlockAllocator<U>&) const noexcept {
+        return true;
+    }
+};
 
 struct RoutineState {
     uint64_t seq = 0;
@@ -43,7 +64,13 @@ struct RoutineState {
 class Routine {
 public:
     struct promise_type {
-        std::shared_ptr<detail::RoutineState> state = std::make_shared<detail::RoutineState>();
+        static void* operator new(std::size_t size) { return detail::routine_block_alloc(size); }
+        static void operator delete(void* frame, std::size_t size) noexcept {
+            detail::routine_block_free(frame, size);
+        }
+
+        std::shared_ptr<detail::RoutineState> state =
+            std::allocate_shared<detail::RoutineState>(detail::RoutineBlockAllocator<detail::RoutineState>{});
         Routine get_return_object() {
             return Routine(std::coroutine_handle<promise_type>::from_promise(*this));
         }

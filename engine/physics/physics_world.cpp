@@ -56,6 +56,13 @@ bool finite(const Vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && 
 constexpr int kAnyGroup = 1;
 constexpr int kAnyMask = -1;
 
+// The marks the world puts on the components it holds.
+constexpr uint8_t kColliderMark = 1;
+constexpr uint8_t kBodyMark = 2;
+
+// How far past its bounds a kinematic body's box in the broadphase's tree reaches.
+constexpr float kKinematicLeafRoom = 0.5f;
+
 // Farther than this in one fixed step (50 m/s) a kinematic body is placed, not moved.
 constexpr float kKinematicTeleport = 1.0f;
 
@@ -121,8 +128,11 @@ void for_each_listener(Collider& collider, Fn&& fn) {
 
 // ---- Bullet objects --------------------------------------------------------------------------
 
-// Keeps pairs Bullet would otherwise track for nothing: two pieces of static geometry, or a
-// body and a trigger that follows it.
+// Keeps pairs Bullet would otherwise track for nothing: two pieces of static geometry, a body
+// and a trigger that follows it, or two solids that both move only as told (static geometry,
+// kinematic bodies, capsule movers): no body to push and no hook to raise, and a crowd of
+// kinematic bodies would fill the pair cache every step. A body that turns dynamic is put in the
+// world again, so its pairs are found then.
 struct PairFilter : btOverlapFilterCallback {
     bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
         if ((p0->m_collisionFilterGroup & p1->m_collisionFilterMask) == 0) return false;
@@ -130,6 +140,9 @@ struct PairFilter : btOverlapFilterCallback {
         const auto* o0 = static_cast<const btCollisionObject*>(p0->m_clientObject);
         const auto* o1 = static_cast<const btCollisionObject*>(p1->m_clientObject);
         if (fixed(o0) && fixed(o1)) return false;
+        if (o0->isStaticOrKinematicObject() && o1->isStaticOrKinematicObject() && !trigger_object(o0) &&
+            !trigger_object(o1))
+            return false;
         RigidBody* b0 = body_of(o0);
         return !b0 || b0 != body_of(o1);
     }
@@ -189,7 +202,116 @@ struct PhysicsWorld::Bullet {
 
 // ---- query plumbing ------------------------------------------------------------------------
 
+namespace {
+
+// Hands the points of one pair test to a query's callback, the probe's side first. The part and
+// child numbers start as the wrappers' own; a mesh test sets its triangle's.
+class ContactRelay : public btManifoldResult {
+public:
+    ContactRelay(const btCollisionObjectWrapper* w0, const btCollisionObjectWrapper* w1,
+                 btCollisionWorld::ContactResultCallback& cb)
+        : btManifoldResult(w0, w1), cb_(cb) {
+        m_partId0 = w0->m_partId;
+        m_partId1 = w1->m_partId;
+        m_index0 = w0->m_index;
+        m_index1 = w1->m_index;
+        m_closestPointDistanceThreshold = cb.m_closestDistanceThreshold;
+    }
+
+    void addContactPoint(const btVector3& normal_on_b, const btVector3& point_on_b, btScalar depth) override {
+        // The algorithm may hold its manifold the other way round; the normal follows it.
+        const bool swapped = m_manifoldPtr && m_manifoldPtr->getBody0() != m_body0Wrap->getCollisionObject();
+        const btCollisionObjectWrapper* w0 = swapped ? m_body1Wrap : m_body0Wrap;
+        const btCollisionObjectWrapper* w1 = swapped ? m_body0Wrap : m_body1Wrap;
+        const btVector3 point_on_a = point_on_b + normal_on_b * depth;
+        btManifoldPoint point(w0->getCollisionObject()->getWorldTransform().invXform(point_on_a),
+                              w1->getCollisionObject()->getWorldTransform().invXform(point_on_b), normal_on_b,
+                              depth);
+        point.m_positionWorldOnA = point_on_a;
+        point.m_positionWorldOnB = point_on_b;
+        point.m_partId0 = swapped ? m_partId1 : m_partId0;
+        point.m_partId1 = swapped ? m_partId0 : m_partId1;
+        point.m_index0 = swapped ? m_index1 : m_index0;
+        point.m_index1 = swapped ? m_index0 : m_index1;
+        cb_.addSingleResult(point, w0, point.m_partId0, point.m_index0, w1, point.m_partId1, point.m_index1);
+    }
+
+private:
+    btCollisionWorld::ContactResultCallback& cb_;
+};
+
+bool bounds_meet(const btCollisionObjectWrapper& a, const btCollisionObjectWrapper& b) {
+    btVector3 a_min, a_max, b_min, b_max;
+    a.getCollisionShape()->getAabb(a.getWorldTransform(), a_min, a_max);
+    b.getCollisionShape()->getAabb(b.getWorldTransform(), b_min, b_max);
+    return TestAabbAgainstAabb2(a_min, a_max, b_min, b_max);
+}
+
+// One closest-points test between two shapes, a compound taken child by child: Bullet's own pair
+// test would build a compound algorithm, which allocates, every call.
+void contact_between(btCollisionDispatcher& dispatcher, const btDispatcherInfo& info,
+                     const btCollisionObjectWrapper& a, const btCollisionObjectWrapper& b,
+                     btCollisionWorld::ContactResultCallback& cb) {
+    for (int side = 0; side < 2; ++side) {
+        const btCollisionObjectWrapper& whole = side == 0 ? a : b;
+        const btCollisionObjectWrapper& other = side == 0 ? b : a;
+        if (!whole.getCollisionShape()->isCompound()) continue;
+        const auto* compound = static_cast<const btCompoundShape*>(whole.getCollisionShape());
+        for (int i = 0; i < compound->getNumChildShapes(); ++i) {
+            const btTransform place = whole.getWorldTransform() * compound->getChildTransform(i);
+            const btCollisionObjectWrapper child(&whole, compound->getChildShape(i), whole.getCollisionObject(),
+                                                 place, -1, i);
+            if (!bounds_meet(child, other)) continue;
+            if (side == 0)
+                contact_between(dispatcher, info, child, other, cb);
+            else
+                contact_between(dispatcher, info, other, child, cb);
+        }
+        return;
+    }
+    btCollisionAlgorithm* algorithm = dispatcher.findAlgorithm(&a, &b, nullptr, BT_CLOSEST_POINT_ALGORITHMS);
+    if (!algorithm) return;
+    ContactRelay relay(&a, &b, cb);
+    algorithm->processCollision(&a, &b, info, &relay);
+    algorithm->~btCollisionAlgorithm();
+    dispatcher.freeCollisionAlgorithm(algorithm);
+}
+
+// Bullet's ray and sweep tests of one child of a body, reporting it by its child number, as the
+// whole compound's test would.
+template <class Owner>
+struct ChildRay : btCollisionWorld::RayResultCallback {
+    ChildRay(Owner& o, Collider& c) : owner(o), collider(c) {
+        m_closestHitFraction = o.m_closestHitFraction;
+        m_flags = o.m_flags;
+    }
+    btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normal_in_world) override {
+        const btScalar fraction = owner.add(&collider, r, normal_in_world);
+        m_closestHitFraction = owner.m_closestHitFraction;
+        return fraction;
+    }
+    Owner& owner;
+    Collider& collider;
+};
+
+template <class Owner>
+struct ChildSweep : btCollisionWorld::ConvexResultCallback {
+    ChildSweep(Owner& o, Collider& c) : owner(o), collider(c) { m_closestHitFraction = o.m_closestHitFraction; }
+    btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normal_in_world) override {
+        const btScalar fraction = owner.add(&collider, r, normal_in_world);
+        m_closestHitFraction = owner.m_closestHitFraction;
+        return fraction;
+    }
+    Owner& owner;
+    Collider& collider;
+};
+
+}  // namespace
+
 struct PhysicsWorld::QueryFilter {
+    explicit QueryFilter(PhysicsWorld& w) : world(&w) {}
+
+    PhysicsWorld* world;
     LayerMask mask = kAllLayers;
     bool triggers = true;
     bool solids = true;
@@ -201,17 +323,44 @@ struct PhysicsWorld::QueryFilter {
         if (c.is_trigger() ? !triggers : !solids) return false;
         return !skip || std::find(skip->begin(), skip->end(), &c) == skip->end();
     }
-    // Coarse test on a Bullet object; a body's colliders are tested one by one later.
-    bool accepts_object(const btCollisionObject* o) const {
+    // The broadphase's test of a Bullet object, before any shape test. A standalone collider the
+    // filter takes goes on to Bullet's narrow phase. A body never does as a whole: each child
+    // the filter takes goes to `test_child(collider, child_index, shape, world_placement)`, which
+    // says whether it ran a shape test. Bodies whose children are all refused cost nothing more.
+    template <class Fn>
+    bool accepts_object(const btCollisionObject* o, Fn&& test_child) const {
         if (o == skip_object) return false;
         switch (o->getUserIndex()) {
             case bullet::kColliderTag:
-                return accepts(*static_cast<const Collider*>(o->getUserPointer()));
-            case bullet::kBodyTag:
-                return solids && !static_cast<const RigidBody*>(o->getUserPointer())->colliders().empty();
+                if (!accepts(*static_cast<const Collider*>(o->getUserPointer()))) return false;
+                ++world->query_shape_tests_;
+                return true;
+            case bullet::kBodyTag: {
+                if (!solids || !o->getCollisionShape()->isCompound()) return false;
+                const auto* compound = static_cast<const btCompoundShape*>(o->getCollisionShape());
+                for (int i = 0; i < compound->getNumChildShapes(); ++i) {
+                    const btCollisionShape* shape = compound->getChildShape(i);
+                    auto* c = static_cast<Collider*>(shape->getUserPointer());
+                    if (!c || !accepts(*c)) continue;
+                    const btTransform place = o->getWorldTransform() * compound->getChildTransform(i);
+                    if (test_child(*c, i, *shape, place)) ++world->query_shape_tests_;
+                }
+                return false;
+            }
             default:
                 return false;
         }
+    }
+    // A contact test of a probe against one child of a body.
+    bool contact_child(const btCollisionObject* probe, const btCollisionObject* body, int index,
+                       const btCollisionShape& shape, const btTransform& place,
+                       btCollisionWorld::ContactResultCallback& cb) const {
+        const btCollisionObjectWrapper probe_wrap(nullptr, probe->getCollisionShape(), probe,
+                                                  probe->getWorldTransform(), -1, -1);
+        const btCollisionObjectWrapper child(nullptr, &shape, body, place, -1, index);
+        if (!bounds_meet(probe_wrap, child)) return false;
+        contact_between(world->bt_->dispatcher, world->bt_->world.getDispatchInfo(), probe_wrap, child, cb);
+        return true;
     }
 };
 
@@ -221,11 +370,23 @@ struct PhysicsWorld::RayCallback : btCollisionWorld::ClosestRayResultCallback {
         m_flags |= btTriangleRaycastCallback::kF_FilterBackfaces;
     }
     bool needsCollision(btBroadphaseProxy* proxy) const override {
-        return filter.accepts_object(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+        const auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        return filter.accepts_object(o, [&](Collider& c, int index, const btCollisionShape& shape,
+                                            const btTransform& place) {
+            const btCollisionObjectWrapper child(nullptr, &shape, o, place, -1, index);
+            ChildRay<RayCallback> relay(const_cast<RayCallback&>(*this), c);
+            btCollisionWorld::rayTestSingleInternal(btTransform(btMatrix3x3::getIdentity(), m_rayFromWorld),
+                                                    btTransform(btMatrix3x3::getIdentity(), m_rayToWorld), &child,
+                                                    relay);
+            return true;
+        });
     }
     btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normal_in_world) override {
-        Collider* c =
-            collider_of(r.m_collisionObject, r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1);
+        return add(
+            collider_of(r.m_collisionObject, r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1), r,
+            normal_in_world);
+    }
+    btScalar add(Collider* c, btCollisionWorld::LocalRayResult& r, bool normal_in_world) {
         if (!c || !filter.accepts(*c) || c->contains_point(origin)) return m_closestHitFraction;
         hit = c;
         return ClosestRayResultCallback::addSingleResult(r, normal_in_world);
@@ -243,16 +404,28 @@ struct PhysicsWorld::RayFound {
 
 struct PhysicsWorld::AllRayCallback : btCollisionWorld::RayResultCallback {
     using Found = RayFound;
-    AllRayCallback(const QueryFilter& f, const Vec3& o, std::vector<Found>& out)
-        : filter(f), origin(o), found(out) {
+    AllRayCallback(const QueryFilter& f, const Vec3& o, const btVector3& ray_from, const btVector3& ray_to,
+                   std::vector<Found>& out)
+        : filter(f), origin(o), from(btMatrix3x3::getIdentity(), ray_from), to(btMatrix3x3::getIdentity(), ray_to),
+          found(out) {
         m_flags |= btTriangleRaycastCallback::kF_FilterBackfaces;
     }
     bool needsCollision(btBroadphaseProxy* proxy) const override {
-        return filter.accepts_object(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+        const auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        return filter.accepts_object(o, [&](Collider& c, int index, const btCollisionShape& shape,
+                                            const btTransform& place) {
+            const btCollisionObjectWrapper child(nullptr, &shape, o, place, -1, index);
+            ChildRay<AllRayCallback> relay(const_cast<AllRayCallback&>(*this), c);
+            btCollisionWorld::rayTestSingleInternal(from, to, &child, relay);
+            return true;
+        });
     }
     btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normal_in_world) override {
-        Collider* c =
-            collider_of(r.m_collisionObject, r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1);
+        return add(
+            collider_of(r.m_collisionObject, r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1), r,
+            normal_in_world);
+    }
+    btScalar add(Collider* c, btCollisionWorld::LocalRayResult& r, bool normal_in_world) {
         if (!c || !filter.accepts(*c) || c->contains_point(origin)) return m_closestHitFraction;
         const btVector3 n = normal_in_world
                                 ? r.m_hitNormalLocal
@@ -268,18 +441,30 @@ struct PhysicsWorld::AllRayCallback : btCollisionWorld::RayResultCallback {
     }
     const QueryFilter& filter;
     Vec3 origin;
+    btTransform from;
+    btTransform to;
     std::vector<Found>& found;
 };
 
 struct PhysicsWorld::SweepCallback : btCollisionWorld::ClosestConvexResultCallback {
-    SweepCallback(const QueryFilter& f, const btVector3& from, const btVector3& to)
-        : ClosestConvexResultCallback(from, to), filter(f), direction(to - from) {}
+    SweepCallback(const QueryFilter& f, const btConvexShape& s, const btVector3& from, const btVector3& to)
+        : ClosestConvexResultCallback(from, to), filter(f), shape(s), from_place(btMatrix3x3::getIdentity(), from),
+          to_place(btMatrix3x3::getIdentity(), to), direction(to - from) {}
     bool needsCollision(btBroadphaseProxy* proxy) const override {
-        return filter.accepts_object(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+        const auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        return filter.accepts_object(o, [&](Collider& c, int index, const btCollisionShape& child_shape,
+                                            const btTransform& place) {
+            const btCollisionObjectWrapper child(nullptr, &child_shape, o, place, -1, index);
+            ChildSweep<SweepCallback> relay(const_cast<SweepCallback&>(*this), c);
+            btCollisionWorld::objectQuerySingleInternal(&shape, from_place, to_place, &child, relay, 0.0f);
+            return true;
+        });
     }
     btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normal_in_world) override {
-        Collider* c = collider_of(r.m_hitCollisionObject,
-                                  r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1);
+        return add(collider_of(r.m_hitCollisionObject, r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1),
+                   r, normal_in_world);
+    }
+    btScalar add(Collider* c, btCollisionWorld::LocalConvexResult& r, bool normal_in_world) {
         if (!c || !filter.accepts(*c)) return m_closestHitFraction;
         const btVector3 n = normal_in_world
                                 ? r.m_hitNormalLocal
@@ -292,6 +477,9 @@ struct PhysicsWorld::SweepCallback : btCollisionWorld::ClosestConvexResultCallba
         return ClosestConvexResultCallback::addSingleResult(r, normal_in_world);
     }
     const QueryFilter& filter;
+    const btConvexShape& shape;
+    btTransform from_place;
+    btTransform to_place;
     btVector3 direction;
     Collider* hit = nullptr;
 };
@@ -302,7 +490,13 @@ struct PhysicsWorld::ContactCollector : btCollisionWorld::ContactResultCallback 
                      bool first)
         : filter(f), probe(p), found(out), first_only(first) {}
     bool needsCollision(btBroadphaseProxy* proxy) const override {
-        return !done && filter.accepts_object(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+        if (done) return false;
+        const auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        return filter.accepts_object(o, [&](Collider&, int index, const btCollisionShape& shape,
+                                            const btTransform& place) {
+            return !done && filter.contact_child(probe, o, index, shape, place,
+                                                 const_cast<ContactCollector&>(*this));
+        });
     }
     btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int index0,
                              const btCollisionObjectWrapper* w1, int, int index1) override {
@@ -325,7 +519,11 @@ struct PhysicsWorld::ContactCollector : btCollisionWorld::ContactResultCallback 
 struct PhysicsWorld::PenetrationProbe : btCollisionWorld::ContactResultCallback {
     PenetrationProbe(const QueryFilter& f, const btCollisionObject* p) : filter(f), probe(p) {}
     bool needsCollision(btBroadphaseProxy* proxy) const override {
-        return filter.accepts_object(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+        const auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        return filter.accepts_object(o, [&](Collider&, int index, const btCollisionShape& shape,
+                                            const btTransform& place) {
+            return filter.contact_child(probe, o, index, shape, place, const_cast<PenetrationProbe&>(*this));
+        });
     }
     btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int index0,
                              const btCollisionObjectWrapper* w1, int, int index1) override {
@@ -369,12 +567,12 @@ struct PhysicsWorld::PointCollector : btBroadphaseAabbCallback {
     bool process(const btBroadphaseProxy* proxy) override {
         if (done) return false;
         const auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-        if (!filter.accepts_object(o)) return true;
-        if (o->getUserIndex() == bullet::kColliderTag) {
-            consider(static_cast<Collider*>(o->getUserPointer()));
-        } else {
-            for (Collider* c : static_cast<const RigidBody*>(o->getUserPointer())->colliders()) consider(c);
-        }
+        const bool whole = filter.accepts_object(o, [&](Collider& c, int, const btCollisionShape&, const btTransform&) {
+            if (done) return false;
+            consider(&c);
+            return true;
+        });
+        if (whole) consider(static_cast<Collider*>(o->getUserPointer()));
         return !done;
     }
     void consider(Collider* c) {
@@ -448,8 +646,9 @@ Collider* PhysicsWorld::collider_of(const btCollisionObject* object, int child_i
 
 Collider* PhysicsWorld::collider_of(const btCollisionObjectWrapper* wrapper, int child_index) {
     // A compound's child arrives with its own shape, which knows its collider; a mesh
-    // triangle arrives as a stand-in shape, and its object tells.
-    if (auto* c = static_cast<Collider*>(wrapper->getCollisionShape()->getUserPointer())) return c;
+    // triangle arrives as a stand-in shape inside its mesh's wrapper, or else its object tells.
+    for (const btCollisionObjectWrapper* w = wrapper; w; w = w->m_parent)
+        if (auto* c = static_cast<Collider*>(w->getCollisionShape()->getUserPointer())) return c;
     return collider_of(wrapper->getCollisionObject(), child_index);
 }
 
@@ -470,10 +669,13 @@ RigidBody* PhysicsWorld::nearest_body(const Collider& collider) const {
 void PhysicsWorld::add_collider(Collider& c) {
     if (c.world_ || !c.has_world_presence()) return;
     c.world_ = this;
+    c.object().add_mirrored_components(1);
+    c.set_mirror_mark(kColliderMark);
     c.slot_ = colliders_.size();
     colliders_.push_back(&c);
     c.placement_key_ = 0;
     structure_dirty_ = true;
+    ++membership_;
     // A mover moves itself, even beside a body (a ragdoll's root holds both).
     RigidBody* body = c.static_only() || c.self_moving() ? nullptr : nearest_body(c);
     c.body_ = body;
@@ -527,7 +729,10 @@ void PhysicsWorld::remove_collider(Collider& c) {
     c.slot_ = static_cast<std::size_t>(-1);
     c.child_index_ = -1;
     c.world_ = nullptr;
+    c.object().add_mirrored_components(-1);
+    c.set_mirror_mark(0);
     structure_dirty_ = true;
+    ++membership_;
 }
 
 void PhysicsWorld::rejoin(Collider& c) {
@@ -596,12 +801,15 @@ void PhysicsWorld::detach_standalone(Collider& c) {
 void PhysicsWorld::add_body(RigidBody& b) {
     if (b.world_) return;
     b.world_ = this;
+    b.object().add_mirrored_components(1);
+    b.set_mirror_mark(kBodyMark);
     b.depth_ = depth_of(b.object());
     const auto at = std::upper_bound(bodies_.begin(), bodies_.end(), b.depth_,
                                      [](int depth, const RigidBody* other) { return depth < other->depth_; });
     bodies_.insert(at, &b);
     for (std::size_t i = 0; i < bodies_.size(); ++i) bodies_[i]->slot_ = i;
     structure_dirty_ = true;
+    ++membership_;
     rebuild_body(b);
     reattach_under(b.object());
 }
@@ -614,6 +822,8 @@ void PhysicsWorld::remove_body(RigidBody& b) {
     for (std::size_t i = 0; i < bodies_.size(); ++i) bodies_[i]->slot_ = i;
     b.slot_ = static_cast<std::size_t>(-1);
     b.world_ = nullptr;
+    b.object().add_mirrored_components(-1);
+    b.set_mirror_mark(0);
     // Let go of the colliders' shapes before they can change, then let each find its place
     // again: static, or part of a body further up.
     while (b.compound_->getNumChildShapes() > 0)
@@ -626,6 +836,7 @@ void PhysicsWorld::remove_body(RigidBody& b) {
     for (Collider* c : orphans) c->body_ = nullptr;
     reattach_all(orphans);
     structure_dirty_ = true;
+    ++membership_;
 }
 
 void PhysicsWorld::remove_body_from_world(RigidBody& b) {
@@ -634,6 +845,9 @@ void PhysicsWorld::remove_body_from_world(RigidBody& b) {
 
 void PhysicsWorld::insert_body_in_world(RigidBody& b) {
     const bool shaped = !b.colliders_.empty();
+    // The pair filter reads the kinematic flag as the body joins; adding it resets its activation,
+    // so the flags are applied again after.
+    b.apply_flags();
     bt_->world.addRigidBody(b.body_.get(), shaped ? kAnyGroup : 0, shaped ? kAnyMask : 0);
     b.apply_flags();
 }
@@ -686,8 +900,25 @@ void PhysicsWorld::push_body_pose(RigidBody& b) {
     if (!b.kinematic_ || !in_world || jump > kKinematicTeleport)
         b.body_->setInterpolationWorldTransform(pose);
     if (in_world) {
-        bt_->world.updateSingleAabb(b.body_.get());
-        if (!b.kinematic_) b.body_->activate(true);
+        if (b.kinematic_) {
+            // A kinematic crowd walks a few centimetres a step: a box that leaves its leaf in the
+            // broadphase's tree is put back with room around it, so the tree keeps it for a while
+            // instead of re-inserting and re-pairing it every step.
+            btVector3 low, high;
+            b.body_->getCollisionShape()->getAabb(pose, low, high);
+            const btVector3 threshold(gContactBreakingThreshold, gContactBreakingThreshold, gContactBreakingThreshold);
+            low -= threshold;
+            high += threshold;
+            auto* proxy = static_cast<btDbvtProxy*>(b.body_->getBroadphaseHandle());
+            const bool kept = proxy->leaf && proxy->stage != btDbvtBroadphase::STAGECOUNT &&
+                              proxy->leaf->volume.Contain(btDbvtVolume::FromMM(low, high));
+            const btVector3 room = kept ? btVector3(0.0f, 0.0f, 0.0f)
+                                        : btVector3(kKinematicLeafRoom, kKinematicLeafRoom, kKinematicLeafRoom);
+            bt_->broadphase.setAabb(proxy, low - room, high + room, &bt_->dispatcher);
+        } else {
+            bt_->world.updateSingleAabb(b.body_.get());
+            b.body_->activate(true);
+        }
     }
     b.placement_key_ = placement_key(b.object());
 }
@@ -730,12 +961,15 @@ void PhysicsWorld::sync() {
 
 void PhysicsWorld::sync_moved(Object& object) {
     for (const auto& component : object.components()) {
-        if (auto* c = dynamic_cast<Collider*>(component.get())) {
+        if (object.mirrored_components() == 0) break;
+        if (component->mirror_mark() == kColliderMark) {
+            auto* c = static_cast<Collider*>(component.get());
             if (c->world_ != this) continue;
             sync_collider(*c);
             // A child collider's new scale marks its body for a rebuild.
             if (c->body_) moved_bodies_.push_back(c->body_);
-        } else if (auto* b = dynamic_cast<RigidBody*>(component.get())) {
+        } else if (component->mirror_mark() == kBodyMark) {
+            auto* b = static_cast<RigidBody*>(component.get());
             if (b->world_ == this) moved_bodies_.push_back(b);
         }
     }
@@ -761,7 +995,9 @@ void PhysicsWorld::sync_collider(Collider& c) {
         c.placement_key_ = key;
         if (child) {
             RigidBody& b = *c.body_;
-            if (b.shape_dirty_ || c.child_index_ < 0) return;
+            // On the body's own object a collider that turns with it stays where it is in the
+            // body's frame.
+            if (b.shape_dirty_ || c.child_index_ < 0 || (&b.object() == &c.object() && c.turns_with_object())) return;
             const Quat to_body = glm::conjugate(b.transform().rotation());
             const btTransform local = to_bt(to_body * (c.frame_position() - b.transform().position()),
                                             to_body * c.frame_rotation());
@@ -895,7 +1131,9 @@ void PhysicsWorld::gather_pairs() {
         if (!trigger_object(o0) && !trigger_object(o1)) continue;
         scratch_pairs_.clear();
         TriggerProbe probe(scratch_pairs_);
-        bt_->world.contactPairTest(o0, o1, probe);
+        const btCollisionObjectWrapper w0(nullptr, o0->getCollisionShape(), o0, o0->getWorldTransform(), -1, -1);
+        const btCollisionObjectWrapper w1(nullptr, o1->getCollisionShape(), o1, o1->getWorldTransform(), -1, -1);
+        contact_between(bt_->dispatcher, bt_->world.getDispatchInfo(), w0, w1, probe);
         for (const auto& [c0, c1] : scratch_pairs_) {
             if (!pair_raises(*c0, *c1, true)) continue;
             bool entered = false;
@@ -992,13 +1230,13 @@ std::optional<RayHit> PhysicsWorld::ray_cast(const Vec3& origin, const Vec3& dir
     float distance = 0.0f;
     if (!path(origin, direction, max_distance, dir, distance)) return std::nullopt;
     sync();
-    QueryFilter filter;
+    QueryFilter filter(*this);
     filter.mask = mask;
     filter.triggers = hits_triggers(triggers);
     const btVector3 from = to_bt(origin);
     const btVector3 to = to_bt(origin + dir * distance);
     RayCallback cb(filter, origin, from, to);
-    bt_->world.rayTest(from, to, cb);
+    ray_test(from, to, filter, cb);
     if (!cb.hit) return std::nullopt;
     RayHit hit;
     hit.distance = cb.m_closestHitFraction * distance;
@@ -1023,13 +1261,15 @@ std::size_t PhysicsWorld::ray_cast_all(std::vector<RayHit>& out, const Vec3& ori
     float distance = 0.0f;
     if (!path(origin, direction, max_distance, dir, distance)) return 0;
     sync();
-    QueryFilter filter;
+    QueryFilter filter(*this);
     filter.mask = mask;
     filter.triggers = hits_triggers(triggers);
     std::vector<RayFound>& found = scratch_found_;
     found.clear();
-    AllRayCallback cb(filter, origin, found);
-    bt_->world.rayTest(to_bt(origin), to_bt(origin + dir * distance), cb);
+    const btVector3 from = to_bt(origin);
+    const btVector3 to = to_bt(origin + dir * distance);
+    AllRayCallback cb(filter, origin, from, to, found);
+    ray_test(from, to, filter, cb);
     std::sort(found.begin(), found.end(),
               [](const auto& x, const auto& y) { return x.fraction < y.fraction; });
     for (const auto& f : found) {
@@ -1052,7 +1292,7 @@ std::optional<RayHit> PhysicsWorld::sphere_cast(const Vec3& origin, float radius
     float distance = 0.0f;
     if (!path(origin, direction, max_distance, dir, distance) || !std::isfinite(radius)) return std::nullopt;
     sync();
-    QueryFilter filter;
+    QueryFilter filter(*this);
     filter.mask = mask;
     filter.triggers = hits_triggers(triggers);
 
@@ -1067,7 +1307,7 @@ std::optional<RayHit> PhysicsWorld::sphere_cast(const Vec3& origin, float radius
 
     const btVector3 from = to_bt(origin);
     const btVector3 to = to_bt(origin + dir * distance);
-    SweepCallback cb(filter, from, to);
+    SweepCallback cb(filter, sphere, from, to);
     bt_->world.convexSweepTest(&sphere, btTransform(btQuaternion::getIdentity(), from),
                                btTransform(btQuaternion::getIdentity(), to), cb, 0.0f);
     if (!cb.hit) return std::nullopt;
@@ -1083,10 +1323,100 @@ std::optional<RayHit> PhysicsWorld::sphere_cast(const Vec3& origin, float radius
     return hit;
 }
 
+void PhysicsWorld::refresh_layer_index() {
+    const uint64_t layer_changes = Object::layer_changes();
+    if (indexed_membership_ == membership_ && indexed_layer_changes_ == layer_changes) return;
+    for (auto& list : by_layer_) list.clear();
+    for (Collider* c : colliders_) {
+        if (!c->standalone_) continue;
+        const int layer = c->object().layer();
+        by_layer_[static_cast<std::size_t>(layer)].push_back({c, nullptr, LayerMask{1} << layer});
+    }
+    for (RigidBody* b : bodies_) {
+        LayerMask layers = 0;
+        for (const Collider* c : b->colliders_) layers |= LayerMask{1} << c->object().layer();
+        for (int layer = 0; layer < PhysicsLayers::kCount; ++layer)
+            if (layers & (LayerMask{1} << layer)) by_layer_[static_cast<std::size_t>(layer)].push_back({nullptr, b, layers});
+    }
+    indexed_membership_ = membership_;
+    indexed_layer_changes_ = layer_changes;
+}
+
+namespace {
+// Beyond this many objects on the mask's layers the broadphase's tree is the cheaper walk.
+constexpr std::size_t kListedObjects = 64;
+}  // namespace
+
+std::size_t PhysicsWorld::listed_on(LayerMask mask) const {
+    std::size_t listed = 0;
+    for (int layer = 0; layer < PhysicsLayers::kCount; ++layer)
+        if (mask & (LayerMask{1} << layer)) listed += by_layer_[static_cast<std::size_t>(layer)].size();
+    return listed;
+}
+
+template <class Callback>
+void PhysicsWorld::ray_test(const btVector3& from, const btVector3& to, const QueryFilter& filter, Callback& cb) {
+    refresh_layer_index();
+    if (listed_on(filter.mask) > kListedObjects) {
+        bt_->world.rayTest(from, to, cb);
+        return;
+    }
+    const btTransform from_place(btMatrix3x3::getIdentity(), from);
+    const btTransform to_place(btMatrix3x3::getIdentity(), to);
+    // The ray's own bounds: a coarse cut, the shape tests decide.
+    btVector3 low = from;
+    btVector3 high = from;
+    low.setMin(to);
+    high.setMax(to);
+    for (int layer = 0; layer < PhysicsLayers::kCount; ++layer) {
+        const LayerMask bit = LayerMask{1} << layer;
+        if (!(filter.mask & bit)) continue;
+        for (const LayerEntry& e : by_layer_[static_cast<std::size_t>(layer)]) {
+            const LayerMask taken = e.layers & filter.mask;
+            if ((taken & (~taken + 1)) != bit) continue;
+            btCollisionObject* o = e.collider ? e.collider->standalone_.get() : e.body->body_.get();
+            btBroadphaseProxy* proxy = o ? o->getBroadphaseHandle() : nullptr;
+            if (!proxy || !TestAabbAgainstAabb2(low, high, proxy->m_aabbMin, proxy->m_aabbMax)) continue;
+            if (!cb.needsCollision(proxy)) continue;
+            const btCollisionObjectWrapper wrap(nullptr, o->getCollisionShape(), o, o->getWorldTransform(), -1, -1);
+            btCollisionWorld::rayTestSingleInternal(from_place, to_place, &wrap, cb);
+        }
+    }
+}
+
+template <class Callback>
+void PhysicsWorld::contact_test(btCollisionObject& probe, const QueryFilter& filter, Callback& cb) {
+    refresh_layer_index();
+    if (listed_on(filter.mask) > kListedObjects) {
+        bt_->world.contactTest(&probe, cb);
+        return;
+    }
+    btVector3 low, high;
+    probe.getCollisionShape()->getAabb(probe.getWorldTransform(), low, high);
+    const btCollisionObjectWrapper probe_wrap(nullptr, probe.getCollisionShape(), &probe, probe.getWorldTransform(),
+                                              -1, -1);
+    for (int layer = 0; layer < PhysicsLayers::kCount; ++layer) {
+        const LayerMask bit = LayerMask{1} << layer;
+        if (!(filter.mask & bit)) continue;
+        for (const LayerEntry& e : by_layer_[static_cast<std::size_t>(layer)]) {
+            // A body on several of the mask's layers is met under the lowest of them only.
+            const LayerMask taken = e.layers & filter.mask;
+            if ((taken & (~taken + 1)) != bit) continue;
+            btCollisionObject* o = e.collider ? e.collider->standalone_.get() : e.body->body_.get();
+            btBroadphaseProxy* proxy = o ? o->getBroadphaseHandle() : nullptr;
+            if (!proxy || o == &probe) continue;
+            if (!TestAabbAgainstAabb2(low, high, proxy->m_aabbMin, proxy->m_aabbMax)) continue;
+            if (!cb.needsCollision(proxy)) continue;
+            const btCollisionObjectWrapper wrap(nullptr, o->getCollisionShape(), o, o->getWorldTransform(), -1, -1);
+            contact_between(bt_->dispatcher, bt_->world.getDispatchInfo(), probe_wrap, wrap, cb);
+        }
+    }
+}
+
 void PhysicsWorld::collect_overlaps(btCollisionObject& probe, const QueryFilter& filter,
                                     std::vector<Collider*>& out, bool first_only) {
     ContactCollector cb(filter, &probe, out, first_only);
-    bt_->world.contactTest(&probe, cb);
+    contact_test(probe, filter, cb);
 }
 
 std::vector<Collider*> PhysicsWorld::overlap_sphere(const Vec3& centre, float radius, LayerMask mask,
@@ -1101,7 +1431,7 @@ std::size_t PhysicsWorld::overlap_sphere(std::vector<Collider*>& out, const Vec3
     out.clear();
     if (!finite(centre) || !(radius >= 0.0f) || !std::isfinite(radius)) return 0;
     sync();
-    QueryFilter filter;
+    QueryFilter filter(*this);
     filter.mask = mask;
     filter.triggers = hits_triggers(triggers);
     if (radius == 0.0f) {
@@ -1121,7 +1451,7 @@ bool PhysicsWorld::check_sphere(const Vec3& centre, float radius, LayerMask mask
     scratch_colliders_.clear();
     if (!finite(centre) || !(radius >= 0.0f) || !std::isfinite(radius)) return false;
     sync();
-    QueryFilter filter;
+    QueryFilter filter(*this);
     filter.mask = mask;
     filter.triggers = hits_triggers(triggers);
     if (radius == 0.0f) {
@@ -1141,13 +1471,13 @@ bool PhysicsWorld::check_sphere(const Vec3& centre, float radius, LayerMask mask
 
 bool PhysicsWorld::sweep(const btConvexShape& shape, const Vec3& from, const Vec3& to,
                          const btCollisionObject* self, LayerMask mask, SweepHit& hit) {
-    QueryFilter filter;
+    QueryFilter filter(*this);
     filter.mask = mask;
     filter.triggers = false;
     filter.skip_object = self;
     const btVector3 a = to_bt(from);
     const btVector3 b = to_bt(to);
-    SweepCallback cb(filter, a, b);
+    SweepCallback cb(filter, shape, a, b);
     bt_->world.convexSweepTest(&shape, btTransform(btQuaternion::getIdentity(), a),
                                btTransform(btQuaternion::getIdentity(), b), cb, 0.0f);
     if (!cb.hit) return false;
@@ -1161,21 +1491,32 @@ bool PhysicsWorld::sweep(const btConvexShape& shape, const Vec3& from, const Vec
 void PhysicsWorld::sweep_candidates(const Vec3& lo, const Vec3& hi, const btCollisionObject* self,
                                     LayerMask mask, std::vector<SweepCandidate>& out) {
     struct Gather : btBroadphaseAabbCallback {
+        explicit Gather(PhysicsWorld& w) : filter(w) {}
         QueryFilter filter;
         std::vector<SweepCandidate>* out = nullptr;
+        // The filter's layer and trigger rule, collider by collider: the mover runs its own
+        // shape tests on what is gathered.
         bool process(const btBroadphaseProxy* proxy) override {
             const auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-            if (!filter.accepts_object(o)) return true;
-            if (o->getUserIndex() == bullet::kColliderTag) {
-                out->push_back({static_cast<Collider*>(o->getUserPointer()), o, -1});
-                return true;
+            if (o == filter.skip_object) return true;
+            switch (o->getUserIndex()) {
+                case bullet::kColliderTag: {
+                    auto* c = static_cast<Collider*>(o->getUserPointer());
+                    if (filter.accepts(*c)) out->push_back({c, o, -1});
+                    return true;
+                }
+                case bullet::kBodyTag: {
+                    if (!filter.solids) return true;
+                    const auto& children = static_cast<const RigidBody*>(o->getUserPointer())->colliders();
+                    for (std::size_t i = 0; i < children.size(); ++i)
+                        if (filter.accepts(*children[i])) out->push_back({children[i], o, static_cast<int>(i)});
+                    return true;
+                }
+                default:
+                    return true;
             }
-            const auto& children = static_cast<const RigidBody*>(o->getUserPointer())->colliders();
-            for (std::size_t i = 0; i < children.size(); ++i)
-                if (filter.accepts(*children[i])) out->push_back({children[i], o, static_cast<int>(i)});
-            return true;
         }
-    } gather;
+    } gather(*this);
     gather.filter.mask = mask;
     gather.filter.triggers = false;
     gather.filter.skip_object = self;
@@ -1193,13 +1534,13 @@ void PhysicsWorld::place_standalone(Collider& c) {
 
 bool PhysicsWorld::deepest_penetration(btCollisionObject& probe, const btCollisionObject* self,
                                        LayerMask mask, float tolerance, Vec3& push_out) {
-    QueryFilter filter;
+    QueryFilter filter(*this);
     filter.mask = mask;
     filter.triggers = false;
     filter.skip_object = self;
     PenetrationProbe cb(filter, &probe);
     cb.deepest = -tolerance;
-    bt_->world.contactTest(&probe, cb);
+    contact_test(probe, filter, cb);
     if (cb.out == Vec3{0.0f}) return false;
     push_out = cb.out * -cb.deepest;
     return true;
@@ -1208,7 +1549,7 @@ bool PhysicsWorld::deepest_penetration(btCollisionObject& probe, const btCollisi
 void PhysicsWorld::refresh_mover_triggers(CapsuleMover& mover) {
     btCollisionObject* probe = mover.standalone_object();
     if (!probe || !probe->getBroadphaseHandle()) return;
-    QueryFilter filter;
+    QueryFilter filter(*this);
     filter.mask = layers_.row(mover.object().layer());
     filter.solids = false;
     filter.triggers = true;

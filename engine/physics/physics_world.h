@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -16,6 +17,7 @@
 class btCollisionObject;
 struct btCollisionObjectWrapper;
 class btConvexShape;
+class btVector3;
 
 namespace engine {
 
@@ -101,6 +103,9 @@ public:
     uint64_t step_count() const { return step_; }
     std::size_t collider_count() const { return colliders_.size(); }
     std::size_t body_count() const { return bodies_.size(); }
+    // Shape tests the queries have run so far: one for each standalone collider, or child of a
+    // body, that passed a query's layer mask and trigger rule and met its probe's bounds.
+    uint64_t query_shape_tests() const { return query_shape_tests_; }
 
 private:
     friend class Collider;
@@ -185,6 +190,17 @@ private:
     bool hits_triggers(QueryTriggers triggers) const;
     void collect_overlaps(btCollisionObject& probe, const QueryFilter& filter, std::vector<Collider*>& out,
                           bool first_only);
+    // A contact test of a probe against what the filter takes. When the mask's layers hold
+    // few objects they are tested straight from the layer index, without a broadphase walk
+    // over a crowd on other layers.
+    template <class Callback>
+    void contact_test(btCollisionObject& probe, const QueryFilter& filter, Callback& cb);
+    // The same for a ray from `from` to `to`.
+    template <class Callback>
+    void ray_test(const btVector3& from, const btVector3& to, const QueryFilter& filter, Callback& cb);
+    void refresh_layer_index();
+    // Objects the layer index holds on the mask's layers, a body once per layer.
+    std::size_t listed_on(LayerMask mask) const;
 
     struct PairKey {
         uint64_t low;
@@ -229,6 +245,7 @@ private:
     bool structure_dirty_ = true;
     std::size_t trigger_count_ = 0;  // counted at each full sync
     uint64_t step_ = 0;
+    uint64_t query_shape_tests_ = 0;
     float damped_step_ = 0.0f;
 
     std::unordered_map<PairKey, Pair, PairKeyHash> pairs_;
@@ -241,6 +258,18 @@ private:
     std::vector<std::pair<Collider*, Collider*>> scratch_pairs_;
     std::vector<Object*> moved_;
     std::vector<RigidBody*> moved_bodies_;
+
+    // Bullet objects by the layers of their colliders: a standalone collider under its layer, a
+    // body under each of its colliders' layers. Rebuilt when membership or any layer changed.
+    struct LayerEntry {
+        Collider* collider;  // a standalone collider, or
+        RigidBody* body;     // a body
+        LayerMask layers;
+    };
+    std::array<std::vector<LayerEntry>, 32> by_layer_;
+    uint64_t membership_ = 0;
+    uint64_t indexed_membership_ = ~uint64_t{0};
+    uint64_t indexed_layer_changes_ = ~uint64_t{0};
 };
 
 }  // namespace engine

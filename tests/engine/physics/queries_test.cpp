@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -331,4 +332,69 @@ TEST(Collider, BoundsClosestPointAndInsideTest) {
     Object& off = rt.create_object("off");
     off.add<SphereCollider>().set_enabled(false);
     EXPECT_EQ(off.get<SphereCollider>()->bounds().size(), Vec3{0.0f});
+}
+
+// The layer mask is applied to a body's colliders before any shape test: a body all of whose
+// colliders the mask refuses costs the queries nothing, and of a body on several layers only the
+// colliders in the mask are tested.
+TEST(Queries, ShapeTestOnlyTheCollidersTheMaskTakes) {
+    constexpr int kNear = 3;
+    constexpr int kFar = 5;
+    Runtime rt;
+    Object& root = rt.create_object("root");
+    root.set_layer(kFar);
+    RigidBody& body = root.add<RigidBody>();
+    body.set_use_gravity(false);
+    Object& a = rt.create_object("a", &root);
+    a.set_layer(kFar);
+    a.transform().set_local_position({-0.6f, 0.0f, 0.0f});
+    a.add<SphereCollider>();
+    Object& b = rt.create_object("b", &root);
+    b.set_layer(kFar);
+    b.transform().set_local_position({0.6f, 0.0f, 0.0f});
+    b.add<BoxCollider>();
+    ASSERT_EQ(body.colliders().size(), 2u);
+    PhysicsWorld& w = world(rt);
+    const LayerMask near_mask = LayerMask{1} << kNear;
+
+    struct Query {
+        std::string name;
+        std::function<std::size_t(LayerMask)> run;
+        uint64_t tests_of_all;  // shape tests with every layer taken
+    };
+    const Vec3 above_a{-0.6f, 5.0f, 0.0f};
+    const std::vector<Query> queries = {
+        {"overlap", [&](LayerMask m) { return w.overlap_sphere(Vec3{0.0f}, 2.0f, m).size(); }, 2},
+        // It stops at the first collider it finds.
+        {"check", [&](LayerMask m) { return std::size_t{w.check_sphere(Vec3{0.0f}, 2.0f, m)}; }, 1},
+        {"ray", [&](LayerMask m) { return std::size_t{w.ray_cast(above_a, maths::kDown, 10.0f, m).has_value()}; },
+         2},
+        {"ray_all", [&](LayerMask m) { return w.ray_cast_all(above_a, maths::kDown, 10.0f, m).size(); }, 2},
+        {"sphere_cast",
+         [&](LayerMask m) {
+             return std::size_t{w.sphere_cast(above_a, 0.2f, maths::kDown, 10.0f, m).has_value()};
+         },
+         2},
+    };
+    for (const Query& q : queries) {
+        SCOPED_TRACE(q.name);
+        a.set_layer(kFar);
+        uint64_t before = w.query_shape_tests();
+        EXPECT_EQ(q.run(near_mask), 0u);
+        EXPECT_EQ(w.query_shape_tests(), before) << "a refused body reached a shape test";
+
+        // One collider on each layer: the mask of one tests that one only.
+        a.set_layer(kNear);
+        before = w.query_shape_tests();
+        EXPECT_EQ(q.run(near_mask), 1u);
+        EXPECT_EQ(w.query_shape_tests(), before + 1);
+        before = w.query_shape_tests();
+        EXPECT_GE(q.run(kAllLayers), 1u);
+        EXPECT_EQ(w.query_shape_tests(), before + q.tests_of_all);
+    }
+    const auto both = w.overlap_sphere({0.0f, 0.0f, 0.0f}, 2.0f);
+    EXPECT_EQ(both.size(), 2u);
+    const auto near_only = w.overlap_sphere({0.0f, 0.0f, 0.0f}, 2.0f, near_mask);
+    ASSERT_EQ(near_only.size(), 1u);
+    EXPECT_EQ(near_only.front()->object().name(), "a");
 }
