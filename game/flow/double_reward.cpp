@@ -21,7 +21,7 @@ void Double_Reward::start() {
     rewarded_ = placement.OnRewarded.connect(*this, [this] { OnRewarded(); });
     if (double_reward_button) {
         engine::Ref<Pellix_Double_Reward> ad = placement;
-        show_listener_ = double_reward_button->add_listener(*this, [ad] {
+        show_listener_ = double_reward_button->connect(*this, [ad] {
             if (ad) ad->ShowRewardedAd();
         });
     }
@@ -30,8 +30,7 @@ void Double_Reward::start() {
 void Double_Reward::on_destroy() {
     // Removed whether or not the placement can still be found, so a raise never reaches us.
     rewarded_.disconnect();
-    if (double_reward_button && show_listener_ != 0) double_reward_button->remove_listener(show_listener_);
-    show_listener_ = 0;
+    show_listener_.disconnect();
 }
 
 void Double_Reward::reset_double_reward() {

@@ -1,7 +1,5 @@
 #pragma once
 
-#include <cstdint>
-
 #include "engine/core/ref.h"
 #include "engine/core/routine.h"
 #include "engine/core/signal.h"
@@ -26,5 +24,5 @@ public:
 private:
     engine::Routine grant();
     engine::Connection rewarded_;
-    uint64_t show_listener_ = 0;
+    engine::Connection show_listener_;
 };

@@ -63,9 +63,9 @@ bool Level_Manager_In_Game::reports_level() const {
 
 void Level_Manager_In_Game::on_enable() {
     // Enabled again after a disable: the buttons are not bound twice.
-    remove_button_listeners();
+    listeners_.clear();
     auto bind = [this](const engine::Ref<engine::Button>& button, auto action) {
-        listeners_.push_back({button, button->add_listener(*this, action)});
+        listeners_.push_back(button->connect(*this, action));
     };
     if (level_failed_retry_level_button) bind(level_failed_retry_level_button, [this] { RetryGame(); });
     if (back_to_menu_button) bind(back_to_menu_button, [this] { back_to_menu(); });
@@ -81,28 +81,16 @@ void Level_Manager_In_Game::on_enable() {
 void Level_Manager_In_Game::on_destroy() {
     for (const auto& button : pass_level_buttons)
         if (!button) engine::log::warning("One of the buttons in pass_level_buttons is null.");
-    remove_button_listeners();
-    for (const Listener& l : start_listeners_)
-        if (l.button) l.button->remove_listener(l.id);
-    start_listeners_.clear();
-}
-
-void Level_Manager_In_Game::remove_button_listeners() {
-    for (const Listener& l : listeners_)
-        if (l.button) l.button->remove_listener(l.id);
-    listeners_.clear();
 }
 
 void Level_Manager_In_Game::start() {
     if (!is_shooter()) return;
     if (on_continue_button)
-        start_listeners_.push_back({on_continue_button, on_continue_button->add_listener(*this, [this] {
-                                        on_press_pass_level_continue_button();
-                                    })});
+        continue_listener_ =
+            on_continue_button->connect(*this, [this] { on_press_pass_level_continue_button(); });
     if (on_double_reward_button)
-        start_listeners_.push_back(
-            {on_double_reward_button,
-             on_double_reward_button->add_listener(*this, [this] { on_press_double_reward_button(); })});
+        double_reward_listener_ =
+            on_double_reward_button->connect(*this, [this] { on_press_double_reward_button(); });
     Skill_Manager::Instance().set_up_skill_manager();
     totalEnemies = static_cast<int32_t>(std::min<std::size_t>(enemies.size(), INT32_MAX));
     UpdateEnemyClearStatus();

@@ -7,6 +7,7 @@
 #include "engine/core/prefab.h"
 #include "engine/core/ref.h"
 #include "engine/core/routine.h"
+#include "engine/core/signal.h"
 #include "engine/media/audio_clip.h"
 #include "game/core/flow_ports.h"
 
@@ -94,18 +95,14 @@ private:
     void save_progress();
     // Goes through the transition once: a second press while leaving does nothing.
     void leave_to(const std::string& scene);
-    void remove_button_listeners();
     engine::Routine show_complete_window();
     engine::Routine show_failed_window();
 
     bool level_failed_ = false;
     bool leaving_ = false;
-    struct Listener {
-        engine::Ref<engine::Button> button;
-        uint64_t id;
-    };
     // Bound while enabled (retry, menu, pass-level) and from the level's start on (continue,
     // double reward); all let go when the manager goes.
-    std::vector<Listener> listeners_;
-    std::vector<Listener> start_listeners_;
+    std::vector<engine::Connection> listeners_;
+    engine::Connection continue_listener_;
+    engine::Connection double_reward_listener_;
 };

@@ -19,7 +19,7 @@
 #include "game/services/ads/pellix_revive_reward.h"
 
 void Revive_Manager::start() {
-    if (retry_button) retry_listener_ = retry_button->add_listener(*this, [this] { retry(); });
+    if (retry_button) retry_listener_ = retry_button->connect(*this, [this] { retry(); });
     if (revive_reward_ad_button)
         revive_reward_ad_button->add_listener(*this, [this] { OnReviveRewardAdButtonClicked(); });
     rewarded_ = Pellix_Revive_Reward::OnRewarded().connect(*this, [this] { OnRewarded(); });
@@ -27,8 +27,7 @@ void Revive_Manager::start() {
 
 void Revive_Manager::on_destroy() {
     engine::log::info("removed");
-    if (retry_button && retry_listener_ != 0) retry_button->remove_listener(retry_listener_);
-    retry_listener_ = 0;
+    retry_listener_.disconnect();
     rewarded_.disconnect();
 }
 

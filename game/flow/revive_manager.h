@@ -50,5 +50,5 @@ private:
     void show_countdown(float remaining);
 
     engine::Connection rewarded_;
-    uint64_t retry_listener_ = 0;
+    engine::Connection retry_listener_;
 };

@@ -45,11 +45,6 @@ void slide_back(const engine::Ref<engine::Object>& object) {
     if (UISlide_InOut* slide = slide_of(object)) slide->SlideBack();
 }
 
-void remove_listener(engine::Button* button, uint64_t& id) {
-    if (button && id != 0) button->remove_listener(id);
-    id = 0;
-}
-
 // Bytes of the UTF-8 sequence that starts with this byte; 1 for a stray byte.
 std::size_t sequence_length(unsigned char lead) {
     if (lead >= 0xF0 && lead <= 0xF4) return 4;
@@ -168,7 +163,7 @@ void Tutorial_Phase_1::handle_level_change_delay(int32_t level) {
             slide_back(show_upgrade_stats_button_object);
             if (engine::Button* button = button_of(show_upgrade_stats_button_object))
                 stats_show_listener_ =
-                    button->add_listener(*this, [this] { on_click_show_on_upgrade_stats_button(); });
+                    button->connect(*this, [this] { on_click_show_on_upgrade_stats_button(); });
             CoinManager::Instance().AddCoins(10);
             show(show_upgrade_stats_button_object, true);
             break;
@@ -177,7 +172,7 @@ void Tutorial_Phase_1::handle_level_change_delay(int32_t level) {
             slide_back(show_upgrade_monster_button_object);
             if (engine::Button* button = button_of(show_upgrade_monster_button_object))
                 monster_show_listener_ =
-                    button->add_listener(*this, [this] { on_click_show_on_upgrade_monster_button(); });
+                    button->connect(*this, [this] { on_click_show_on_upgrade_monster_button(); });
             CoinManager::Instance().AddCoins(30);
             show(show_upgrade_monster_button_hand, true);
             break;
@@ -190,7 +185,7 @@ void Tutorial_Phase_1::handle_level_change_delay(int32_t level) {
 }
 
 void Tutorial_Phase_1::on_click_show_on_upgrade_stats_button() {
-    remove_listener(button_of(show_upgrade_stats_button_object), stats_show_listener_);
+    stats_show_listener_.disconnect();
     show(upgrade_stats_show_button_hand, false);
     show(upgrade_stats_purchase_atk_button_hand, true);
     show(conver_canvas_998, true);
@@ -198,11 +193,11 @@ void Tutorial_Phase_1::on_click_show_on_upgrade_stats_button() {
         upgrade_stats_atk_content_mask_canvas->set_override_sorting(true);
     if (upgrade_atk_stats_purchase_button)
         atk_purchase_listener_ =
-            upgrade_atk_stats_purchase_button->add_listener(*this, [this] { on_sucess_upgrade_atk(); });
+            upgrade_atk_stats_purchase_button->connect(*this, [this] { on_sucess_upgrade_atk(); });
 }
 
 void Tutorial_Phase_1::on_sucess_upgrade_atk() {
-    remove_listener(upgrade_atk_stats_purchase_button.get(), atk_purchase_listener_);
+    atk_purchase_listener_.disconnect();
     runtime().set_time_scale(1.0f);
     show(upgrade_stats_ui, false);
     show(upgrade_stats_show_button_hand, false);
@@ -211,18 +206,18 @@ void Tutorial_Phase_1::on_sucess_upgrade_atk() {
 }
 
 void Tutorial_Phase_1::on_click_show_on_upgrade_monster_button() {
-    remove_listener(button_of(show_upgrade_monster_button_object), monster_show_listener_);
+    monster_show_listener_.disconnect();
     show(show_upgrade_monster_button_hand, false);
     show(upgrade_monster_purchase_button_hand, true);
     show(conver_canvas_998, true);
     if (upgrade_monster_content_mask_canvas) upgrade_monster_content_mask_canvas->set_override_sorting(true);
     if (upgrade_monster_purchase_button)
         monster_purchase_listener_ =
-            upgrade_monster_purchase_button->add_listener(*this, [this] { on_sucess_upgrade_monster(); });
+            upgrade_monster_purchase_button->connect(*this, [this] { on_sucess_upgrade_monster(); });
 }
 
 void Tutorial_Phase_1::on_sucess_upgrade_monster() {
-    remove_listener(upgrade_monster_purchase_button.get(), monster_purchase_listener_);
+    monster_purchase_listener_.disconnect();
     show(upgrade_monster_ui, false);
     show(upgrade_monster_purchase_button_hand, false);
     show(show_upgrade_monster_button_hand, false);

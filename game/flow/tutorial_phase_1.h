@@ -6,6 +6,7 @@
 
 #include "engine/core/ref.h"
 #include "engine/core/routine.h"
+#include "engine/core/signal.h"
 #include "game/core/singleton.h"
 
 namespace engine {
@@ -81,8 +82,8 @@ private:
 
     // The sentence being typed, shown whole when the typing is cut short.
     std::string typed_sentence_;
-    uint64_t stats_show_listener_ = 0;
-    uint64_t atk_purchase_listener_ = 0;
-    uint64_t monster_show_listener_ = 0;
-    uint64_t monster_purchase_listener_ = 0;
+    engine::Connection stats_show_listener_;
+    engine::Connection atk_purchase_listener_;
+    engine::Connection monster_show_listener_;
+    engine::Connection monster_purchase_listener_;
 };

@@ -12,12 +12,7 @@ void ButtonJuice::awake() {
 }
 
 void ButtonJuice::start() {
-    if (targetButton) listener_ = targetButton->add_listener(*this, [this] { punch(); });
-}
-
-void ButtonJuice::on_destroy() {
-    if (targetButton && listener_ != 0) targetButton->remove_listener(listener_);
-    listener_ = 0;
+    if (targetButton) listener_ = targetButton->connect(*this, [this] { punch(); });
 }
 
 void ButtonJuice::punch() {

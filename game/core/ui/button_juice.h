@@ -1,9 +1,8 @@
 #pragma once
 
-#include <cstdint>
-
 #include "engine/core/ref.h"
 #include "engine/core/script.h"
+#include "engine/core/signal.h"
 
 namespace engine {
 class Button;
@@ -19,9 +18,8 @@ public:
 
     void awake() override;
     void start() override;
-    void on_destroy() override;
 
 private:
     void punch();
-    uint64_t listener_ = 0;
+    engine::Connection listener_;
 };

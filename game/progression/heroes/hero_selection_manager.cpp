@@ -85,8 +85,6 @@ void HeroSelectionManager::init() {
     selectedIndex = selectedCharacterIndex = saved;
     updateCharacterDisplay(selectedIndex);
 
-    for (auto& [button, id] : bound_listeners_)
-        if (button) button->remove_listener(id);
     bound_listeners_.clear();
     bind(previousButton, &HeroSelectionManager::OnPreviousButtonClicked);
     bind(nextButton, &HeroSelectionManager::OnNextButtonClicked);
@@ -99,8 +97,7 @@ void HeroSelectionManager::init() {
 void HeroSelectionManager::bind(const engine::Ref<engine::Button>& button,
                                 void (HeroSelectionManager::*action)()) {
     if (!button) return;
-    const uint64_t id = button->add_listener(*this, [this, action] { (this->*action)(); });
-    bound_listeners_.emplace_back(button, id);
+    bound_listeners_.push_back(button->connect(*this, [this, action] { (this->*action)(); }));
 }
 
 bool HeroSelectionManager::in_range(int32_t index) const {

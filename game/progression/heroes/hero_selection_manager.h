@@ -3,7 +3,6 @@
 #include <cstdint>
 #include <string>
 #include <tuple>
-#include <utility>
 #include <vector>
 
 #include "engine/core/prefab.h"
@@ -108,5 +107,5 @@ private:
 
     engine::Connection rewarded_;
     // The listeners init gave, so a second init replaces them instead of doubling every click.
-    std::vector<std::pair<engine::Ref<engine::Button>, uint64_t>> bound_listeners_;
+    std::vector<engine::Connection> bound_listeners_;
 };

@@ -140,13 +140,10 @@ void Skill_UI_Manager::update() {
 }
 
 void Skill_Select_Button_Action::on_enable() {
-    if (select_button) listener_ = select_button->add_listener(*this, [this] { select_skill(); });
+    if (select_button) listener_ = select_button->connect(*this, [this] { select_skill(); });
 }
 
-void Skill_Select_Button_Action::on_disable() {
-    if (select_button && listener_ != 0) select_button->remove_listener(listener_);
-    listener_ = 0;
-}
+void Skill_Select_Button_Action::on_disable() { listener_.disconnect(); }
 
 void Skill_Select_Button_Action::select_skill() {
     auto* selection = Skill_Manager::Instance().get<Customizable_Selection_With_Save_Load>();

@@ -84,5 +84,5 @@ public:
     void on_disable() override;
 
 private:
-    uint64_t listener_ = 0;
+    engine::Connection listener_;
 };

@@ -33,14 +33,12 @@ void Upgrade_Stats_Manager::init() {
 }
 
 void Upgrade_Stats_Manager::RegisterUpgradeButtons() {
-    for (auto& [button, id] : bound_listeners_)
-        if (button) button->remove_listener(id);
     bound_listeners_.clear();
     for (const Stat& s : statsList) {
         if (!s.upgrade_stats_button) continue;
         const std::string name = s.statsName;
-        const uint64_t id = s.upgrade_stats_button->add_listener(*this, [this, name] { UpgradeStat(name); });
-        bound_listeners_.emplace_back(s.upgrade_stats_button, id);
+        bound_listeners_.push_back(
+            s.upgrade_stats_button->connect(*this, [this, name] { UpgradeStat(name); }));
     }
 }
 

@@ -2,7 +2,6 @@
 
 #include <cstdint>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "engine/core/ref.h"
@@ -67,5 +66,5 @@ private:
 
     // The listener each button was given, so a second init replaces it instead of adding one
     // more: otherwise one tap would buy once per init.
-    std::vector<std::pair<engine::Ref<engine::Button>, uint64_t>> bound_listeners_;
+    std::vector<engine::Connection> bound_listeners_;
 };

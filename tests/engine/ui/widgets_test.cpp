@@ -81,32 +81,64 @@ TEST(Slider, NormalisedValueAndFillFollowTheValue) {
     EXPECT_EQ(fill.anchor_max().x, 1.0f);
 }
 
-TEST(Button, ListenersRunInOrderAndCanBeRemoved) {
+TEST(Button, ListenersRunInOrderAndALetGoOrAddedOneChangesOnlyTheNextClick) {
     Runtime rt;
     Button& button = rt.create_object("button").add<Button>();
     std::vector<std::string> calls;
     const auto shout = [&] { calls.push_back("shout"); };
-    const uint64_t first = button.add_listener(shout);
+    Connection first = button.connect(shout);
     button.add_listener(shout);  // the same function twice runs twice
-    uint64_t once = 0;
-    once = button.add_listener([&] {
+    Connection once;
+    Connection late;
+    Connection closer = button.connect([&] {
+        calls.push_back("close");
+        first.disconnect();  // lets go of one that already ran
+        once.disconnect();   // and of one still to come: it keeps this click
+    });
+    once = button.connect([&] {
         calls.push_back("once");
-        button.remove_listener(once);  // removes itself during the click
-        button.add_listener([&] { calls.push_back("late"); });
+        once.disconnect();  // lets go of itself during the click
+        late = button.connect([&] { calls.push_back("late"); });
     });
     EXPECT_TRUE(button.click());
-    EXPECT_EQ(calls, (std::vector<std::string>{"shout", "shout", "once"}));
+    EXPECT_EQ(calls, (std::vector<std::string>{"shout", "shout", "close", "once"}));
+    EXPECT_FALSE(once.connected());
+    EXPECT_EQ(button.listener_count(), 3u);
 
     calls.clear();
-    button.remove_listener(first);
+    closer = Connection();  // letting go by dropping the connection
     button.click();
     EXPECT_EQ(calls, (std::vector<std::string>{"shout", "late"}));
 
     button.remove_all_listeners();
     EXPECT_EQ(button.listener_count(), 0u);
+    late.disconnect();  // already gone with the rest: nothing happens
     calls.clear();
     button.click();
     EXPECT_TRUE(calls.empty());
+}
+
+TEST(Button, AConnectionLetsGoWhenItsHolderGoesAndOutlivesItsButtonHarmlessly) {
+    struct Holder {
+        Connection clicked;
+    };
+    Runtime rt;
+    Object& o = rt.create_object("button");
+    Button& button = o.add<Button>();
+    int calls = 0;
+    {
+        Holder holder{button.connect([&] { ++calls; })};
+        button.click();
+    }
+    button.click();
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(button.listener_count(), 0u);
+
+    Holder outliving{button.connect([&] { ++calls; })};
+    rt.destroy(o);
+    rt.step(0.016);
+    EXPECT_FALSE(outliving.clicked.connected());
+    outliving.clicked.disconnect();
 }
 
 TEST(Button, ListenerBoundToADestroyedReceiverIsNotCalled) {
@@ -115,10 +147,12 @@ TEST(Button, ListenerBoundToADestroyedReceiverIsNotCalled) {
     Object& owner = rt.create_object("owner");
     int calls = 0;
     button.add_listener(owner, [&] { ++calls; });
+    Connection scoped = button.connect(owner, [&] { ++calls; });
     rt.destroy(owner);
     rt.step(0.016);
     button.click();
     EXPECT_EQ(calls, 0);
+    EXPECT_EQ(button.listener_count(), 0u);
 }
 
 TEST(Button, ThrowingListenerIsLoggedAndTheOthersStillRun) {
