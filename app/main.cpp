@@ -1,5 +1,5 @@
 // arena: the command-line runner. Builds a Runtime, registers every game's scenes, loads the
-// chosen game's first scene and steps it.
+// chosen game's first scene (or the one asked for) and steps it.
 
 #include <fmt/format.h>
 
@@ -17,6 +17,7 @@
 #include <string>
 #include <string_view>
 #include <thread>
+#include <vector>
 
 #include "app/line_output.h"
 #include "app/play_arguments.h"
@@ -40,6 +41,7 @@ constexpr int kExitSignalBase = 128;
 
 struct PlayOptions {
     std::optional<std::string> game;
+    std::optional<std::string> scene;
     std::string seconds_text = "10";
     std::string seed_text = "24301";
     std::optional<std::string> save_dir;
@@ -71,6 +73,14 @@ std::string signal_name(int signal_number) {
     return fmt::format("signal {}", signal_number);
 }
 
+// The scenes a launch of the game registers, which may be more than it lists: the debug scenes
+// are reached only by name. Read from a launch of its own that keeps nothing and plays nothing.
+std::vector<std::string> registered_scenes(const scenes::GameEntry& game) {
+    engine::Runtime runtime;
+    scenes::register_game(runtime, game);
+    return runtime.scenes().scene_names();
+}
+
 int usage_error(const std::string& message) {
     std::cerr << "arena: " << message << "\n";
     return kExitUsage;
@@ -87,8 +97,13 @@ int play(const PlayOptions& options, WindowPlayOptions& window) {
     if (auto error = arena_app::parse_seed(options.seed_text, seed)) return usage_error(*error);
     if (options.save_dir && options.save_dir->empty())
         return usage_error("--save-dir must name a directory, not be empty");
+    const std::string first_scene = options.scene.value_or(game->first_scene);
+    if (options.scene)
+        if (auto error = arena_app::check_scene(*options.scene, game->name, registered_scenes(*game)))
+            return usage_error(*error);
     if (window.requested) {
         window.game = game->name;
+        window.scene = first_scene;
         // In a window, play goes on until the window closes unless a length is asked for.
         window.seconds = options.seconds_given ? seconds : 0.0;
         window.seed = seed;
@@ -119,7 +134,7 @@ int play(const PlayOptions& options, WindowPlayOptions& window) {
     }
     scenes::register_game(runtime, *game, options.autopilot);
     const std::unique_ptr<scenes::PlayWatcher> watcher = scenes::make_watcher(*game);
-    if (!runtime.scenes().load(game->first_scene)) return kExitFailure;
+    if (!runtime.scenes().load(first_scene)) return kExitFailure;
 
     constexpr double kStep = 1.0 / 60.0;
     // A progress line every ten seconds of play, counted in frames: summed frame times drift
@@ -201,6 +216,9 @@ int main(int argc, char** argv) {
     auto* play_cmd = app.add_subcommand("play", "play a game headless and print its log and a summary");
     play_cmd->add_option("--game", options.game,
                          "game to play (default: " + scenes::default_game().name + ")");
+    play_cmd->add_option("--scene", options.scene,
+                         "scene of the game to start in, as `arena scenes` lists them (default: the "
+                         "game's first scene)");
     play_cmd->add_option(
         "--seconds", options.seconds_text,
         fmt::format("seconds of play, above 0 and at most {:g} (default 10)", arena_app::kMaxSeconds));

@@ -1,7 +1,9 @@
 #include "app/play_arguments.h"
 
 #include <fmt/format.h>
+#include <fmt/ranges.h>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -36,6 +38,13 @@ std::optional<std::string> parse_seed(std::string_view text, std::uint64_t& seed
     }
     seed = value;
     return std::nullopt;
+}
+
+std::optional<std::string> check_scene(std::string_view scene, std::string_view game,
+                                       const std::vector<std::string>& scenes) {
+    if (std::find(scenes.begin(), scenes.end(), scene) != scenes.end()) return std::nullopt;
+    return fmt::format("--scene must name a scene of {}, not '{}' (its scenes: {})", game, scene,
+                       fmt::join(scenes, ", "));
 }
 
 }  // namespace arena_app

@@ -128,7 +128,7 @@ int play_in_window(const WindowPlayOptions& options) {
     engine::InputState::of(runtime).set_screen_size(display->width(), display->height());
     scenes::register_game(runtime, *game, options.autopilot);
     const std::unique_ptr<scenes::PlayWatcher> watcher = scenes::make_watcher(*game);
-    if (!runtime.scenes().load(game->first_scene)) return 1;
+    if (!runtime.scenes().load(options.scene.empty() ? game->first_scene : options.scene)) return 1;
 
     engine::WindowInput input(runtime, options.mobile);
     engine::SceneCollector collector(runtime);

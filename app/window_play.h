@@ -12,6 +12,8 @@ class App;
 struct WindowPlayOptions {
     bool requested = false;  // --window
     std::string game;
+    // The scene to start in; empty for the game's first scene.
+    std::string scene;
     // Seconds of play; zero or less plays until the window closes.
     double seconds = 0.0;
     uint64_t seed = 0x5EEDu;

@@ -144,6 +144,14 @@ public:
     std::vector<Object*> find_all_with_tag(std::string_view tag) const;
     Object* find_object(std::string_view name) const;
     std::size_t object_count() const;
+    // Every object not being destroyed, active or not, in creation order: for tools and tests
+    // that survey a whole launch, which find_all (active objects only) cannot. fn must not create
+    // or destroy objects.
+    template <class Fn>
+    void for_each_object(Fn&& fn) const {
+        for (const auto& o : objects_)
+            if (o && o->alive() && !o->destroying()) fn(static_cast<const Object&>(*o));
+    }
 
     SceneManager& scenes() { return scenes_; }
     Application& app() { return app_; }

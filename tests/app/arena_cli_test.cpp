@@ -133,6 +133,14 @@ INSTANTIATE_TEST_SUITE_P(Table, ArenaUsage,
                                            BadArguments{{"play", "--game", ""}, "--game"},
                                            BadArguments{{"play", "--game", "Nope"}, "Nope"},
                                            BadArguments{{"play", "--save-dir", ""}, "--save-dir"},
+                                           BadArguments{{"play", "--scene", "Nope"}, "'Nope'"},
+                                           BadArguments{{"play", "--scene", ""}, "--scene"},
+                                           BadArguments{{"play", "--scene"}, "--scene"},
+                                           // A scene of another game is none of this one's.
+                                           BadArguments{{"play", "--game", "Velmora_Quillet", "--scene",
+                                                         "Level_1"},
+                                                        "a scene of Velmora_Quillet, not 'Level_1' "
+                                                        "(its scenes: Farm"},
                                            BadArguments{{"play", "--frobnicate"}, "--frobnicate"},
                                            BadArguments{{"frobnicate"}, "frobnicate"},
                                            BadArguments{{}, "subcommand"}));
@@ -179,6 +187,18 @@ TEST(ArenaOutput, ProgressLinesComeEveryTenSecondsOfFrames) {
         EXPECT_EQ(std::stoull((*it)[2]), 600ull * static_cast<unsigned long long>(lines)) << (*it)[0];
     }
     EXPECT_EQ(lines, 360);
+}
+
+TEST(ArenaOutput, SceneStartsTheGameInTheSceneNamed) {
+    TempDir saves;
+    std::string out;
+    std::string err;
+    const int status = ArenaProcess::run(
+        {"play", "--quiet", "--seconds", "1", "--scene", "Level_2", "--save-dir", saves.path().string()},
+        &out, &err);
+    EXPECT_EQ(exit_code(status), 0) << err;
+    EXPECT_NE(out.find("[summary] game 'Prendak_3D_Shooting_Gun', scene 'Level_2'"), std::string::npos)
+        << out;
 }
 
 TEST(ArenaOutput, ScenesCountsInTheSingular) {

@@ -177,3 +177,16 @@ TEST(Find, FirstAndAllInCreationOrderOnActiveObjectsOnly) {
     a.object().set_active(false);
     EXPECT_EQ(rt.find_first<Counter>(), &b);
 }
+
+TEST(Find, EveryObjectSurveyIncludesInactiveRootsAndLeavesOutDestroyedOnes) {
+    Runtime rt;
+    Object& closed = rt.create_object("closed");
+    closed.set_active(false);
+    rt.create_object("under-closed", &closed);
+    Object& gone = rt.create_object("gone");
+    rt.destroy(gone);
+    rt.step(1.0 / 60);
+    std::vector<std::string> names;
+    rt.for_each_object([&](const Object& o) { names.push_back(o.name()); });
+    EXPECT_EQ(names, (std::vector<std::string>{"closed", "under-closed"}));
+}
