@@ -4,6 +4,7 @@
 #include "engine/core/runtime.h"
 #include "engine/fx/damage_numbers.h"
 #include "engine/media/audio_source.h"
+#include "engine/media/particle_system.h"
 #include "engine/physics/physics_layers.h"
 #include "engine/physics/physics_world.h"
 #include "engine/physics/rigid_body.h"
@@ -20,6 +21,7 @@
 #include "game/core/pool/object_pooler.h"
 #include "game/core/pool/pool_object_info.h"
 #include "game/core/pool/simultaneous_sounds_pool_manager.h"
+#include "game/core/util/destroy_after_time.h"
 #include "game/progression/bars/exp_ui_bar_2d_space_manager.h"
 #include "scenes/dustrel/dustrel_brawler.h"
 #include "scenes/dustrel/leaderboard_rows.h"
@@ -52,6 +54,14 @@ void thrown_body(Object& root) {
     root.add<Pooler_Object_Reset>();
 }
 
+// The dust of a brick's strike, gone after a moment.
+Prefab brick_impact() {
+    return {"Brick_Impact", [](Object& root) {
+                root.add<ParticleSystem>().main_module().duration = 0.5f;
+                root.add<DestroyAfterTime>().delay = 0.5f;
+            }};
+}
+
 Prefab brick() {
     return {kBrickTag, [](Object& root) {
                 thrown_body(root);
@@ -60,6 +70,7 @@ Prefab brick() {
                 b.target_layer = 1u << kBrawlerLayer;
                 b.damage_text_pro_Prefab = kXpStyle;
                 b.impact_sound_pool_tag = kBrickSound;
+                b.impact_fx = brick_impact();
             }};
 }
 
