@@ -32,8 +32,9 @@ const std::vector<GameEntry>& games() {
     static const std::vector<GameEntry> list = {
         {"Prendak_3D_Shooting_Gun",
          "Main_Menu",
-         "the first-person shooter: five arena levels of melee creeps, coins, experience and skill points",
-         {"Main_Menu", "Level_1", "Level_2", "Level_3", "Level_4", "Level_5"},
+         "the first-person shooter: five arena levels of melee creeps and gunmen, coins, experience, skill "
+         "points, boost and double-reward ads",
+         {"Main_Menu", "Level_1", "Level_2", "Level_3", "Level_4", "Level_5", "Shooter_Debug"},
          &shooter::register_scenes,
          &shooter::set_autopilot,
          &watch<shooter::ShooterWatcher>},
@@ -47,9 +48,9 @@ const std::vector<GameEntry>& games() {
          &watch<dustrel::DustrelWatcher>},
         {"Velmora_Quillet",
          "Farm",
-         "the hero-fight farm: heroes brawl farm monsters for coins, farm upgrades and evolutions, revives "
-         "and daily rewards",
-         {"Farm"},
+         "the hero-fight farm: a guided first play, then heroes brawl farm monsters and bosses for coins and "
+         "experience, farm upgrades and evolutions, hero tabs, revives and daily rewards",
+         {"Farm", "Quillet_Debug"},
          &quillet::register_scenes,
          &quillet::set_autopilot,
          &watch<quillet::QuilletWatcher>},

@@ -5,15 +5,21 @@
 #include "engine/core/object.h"
 #include "engine/core/runtime.h"
 #include "engine/ui/button.h"
+#include "engine/ui/canvas.h"
 #include "engine/ui/canvas_group.h"
 #include "game/combat/ai/ai_health.h"
 #include "game/combat/spawn/character_instantiator.h"
+#include "game/core/ui/open_close_ui_glidework.h"
+#include "game/flow/game_manager.h"
 #include "game/flow/loading_manager_type2.h"
 #include "game/flow/revive_manager.h"
+#include "game/flow/tutorial_phase_1.h"
 #include "game/progression/heroes/hero_selection_manager.h"
 #include "game/progression/heroes/hero_upgrade_skill_manager.h"
 #include "game/progression/heroes/upgrade_and_envolution_manager.h"
 #include "game/progression/rewards/daily_reward_panel.h"
+#include "game/progression/ui/main_tab_bar_manager.h"
+#include "game/progression/ui/tab_bar_ui_manager.h"
 #include "game/progression/wallet/coin_manager.h"
 #include "game/services/ads/pellix_unlock_character_reward.h"
 #include "scenes/quillet/quillet_scenes.h"
@@ -57,7 +63,13 @@ void QuilletAutopilot::update() {
         return;
     }
     if (since_press_ < reading_pause) return;
-    bool pressed = daily_claim() || free_upgrade();
+    // The guided first play leads while it runs: only its own buttons are pressed then.
+    if (tutorial_step()) {
+        since_press_ = 0.0f;
+        return;
+    }
+    if (tutorial_running()) return;
+    bool pressed = daily_claim() || free_upgrade() || tab_bars();
     if (!pressed && (!fought_ || since_fight_ >= fight_every)) {
         if (FarmStart* start = runtime().find_first<FarmStart>(); start && press(start->fight_button)) {
             fought_ = true;
@@ -67,6 +79,65 @@ void QuilletAutopilot::update() {
     }
     if (!pressed) pressed = hero_purchase() || hero_ad() || farm_purchase();
     if (pressed) since_press_ = 0.0f;
+}
+
+bool QuilletAutopilot::tutorial_running() const {
+    const Tutorial_Phase_1* guided = runtime().find_first<Tutorial_Phase_1>();
+    // Its last continue turns saving on and records the completion.
+    return guided && !(GameManager::HasReference() && GameManager::Instance().allow_save);
+}
+
+bool QuilletAutopilot::tutorial_step() {
+    Tutorial_Phase_1* guided = runtime().find_first<Tutorial_Phase_1>();
+    if (!guided || !tutorial_running()) return false;
+    if (guided->guide_content && guided->guide_content->active_in_hierarchy()) {
+        if (press(guided->continueButton)) {
+            tutorial_seen_ = true;
+            return true;
+        }
+        return false;
+    }
+    // The level steps stop play until their window has been used.
+    if (runtime().time_scale() > 0.0f) return false;
+    const bool covered = guided->conver_canvas_998 && guided->conver_canvas_998->object().active_self();
+    const bool stats_step = guided->upgrade_stats_ui && guided->upgrade_stats_ui->active_self();
+    if (covered)
+        return press(stats_step ? guided->upgrade_atk_stats_purchase_button
+                                : guided->upgrade_monster_purchase_button);
+    const Ref<Object>& show =
+        stats_step ? guided->show_upgrade_stats_button_object : guided->show_upgrade_monster_button_object;
+    return show && press(Ref<Button>(show->get<Button>()));
+}
+
+bool QuilletAutopilot::tab_bars() {
+    // Every main button once it is unlocked, then each hero tab, then the window closes.
+    if (tabs_done_) return false;
+    Main_Tab_Bar_Manager* bar = runtime().find_first<Main_Tab_Bar_Manager>();
+    if (!bar) return false;
+    for (ButtonPair& pair : bar->buttonPair) {
+        if (!pair.mainButton || opened_.count(pair.action_name)) continue;
+        if (!press(pair.mainButton)) continue;
+        opened_.insert(pair.action_name);
+        return true;
+    }
+    if (TabBarUIManager* tabs = runtime().find_first<TabBarUIManager>()) {
+        if (tab_index_ < tabs->tabBars.size()) {
+            if (press(tabs->tabBars[tab_index_].tabButton)) {
+                ++tab_index_;
+                return true;
+            }
+        }
+    }
+    if (opened_.size() < bar->buttonPair.size()) return false;
+    for (ButtonPair& pair : bar->buttonPair)
+        if (pair.use_close_Button && press(pair.closeMainButton)) return true;
+    if (Open_Close_Ui_Glidework* pop = runtime().find_first<Open_Close_Ui_Glidework>())
+        for (auto& control : pop->closeUIControls)
+            if (press(control.button)) {
+                tabs_done_ = true;
+                return true;
+            }
+    return false;
 }
 
 bool QuilletAutopilot::revive_offer() {

@@ -11,6 +11,7 @@
 #include "engine/fx/damage_numbers.h"
 #include "engine/media/audio_clip.h"
 #include "engine/media/audio_source.h"
+#include "engine/media/camera.h"
 #include "engine/nav/nav_agent.h"
 #include "engine/nav/nav_surface.h"
 #include "engine/nav/nav_world.h"
@@ -30,35 +31,52 @@
 #include "game/combat/ai/info_tag.h"
 #include "game/combat/ai/ragdoll_manager.h"
 #include "game/combat/pooler_object_reset.h"
+#include "game/combat/projectiles/iron_chain.h"
+#include "game/combat/spawn/boss_spawner.h"
+#include "game/combat/spawn/center_point.h"
 #include "game/combat/spawn/character_instantiator.h"
 #include "game/combat/spawn/fight.h"
 #include "game/combat/spawn/monster_spawner.h"
+#include "game/core/audio/gui_sound.h"
 #include "game/core/pool/object_pooler.h"
 #include "game/core/pool/pool_object_info.h"
+#include "game/core/pool/simultaneous_sounds_pool_manager.h"
+#include "game/core/ui/button_juice.h"
+#include "game/core/ui/img_color_blender.h"
 #include "game/core/ui/ui_object_mover.h"
+#include "game/core/ui/ui_scale_effect.h"
 #include "game/core/ui/ui_slide_in_out_screen_center.h"
+#include "game/core/util/camera_shake.h"
 #include "game/core/util/countdown_timer.h"
+#include "game/core/util/destroy_after_time.h"
 #include "game/flow/game_manager.h"
 #include "game/flow/level_manager_in_game.h"
 #include "game/flow/loading_manager_type2.h"
 #include "game/flow/revive_manager.h"
+#include "game/flow/splash_manager.h"
+#include "game/flow/tutorial_phase_1.h"
+#include "game/progression/bars/exp_ui_bar_2d_space_slider_manager.h"
 #include "game/progression/heroes/hero_selection_manager.h"
 #include "game/progression/heroes/hero_upgrade_skill_manager.h"
+#include "game/progression/heroes/profit_manager.h"
 #include "game/progression/heroes/upgrade_and_envolution_manager.h"
 #include "game/progression/rewards/daily_reward_type_1.h"
-#include "game/progression/rewards/daily_reward_type_2.h"
 #include "game/progression/rewards/sprite_look_at.h"
+#include "game/progression/ui/main_tab_bar_manager.h"
 #include "game/progression/wallet/coin_manager.h"
 #include "game/progression/wallet/gem_manager.h"
 #include "game/services/ads/pellix_revive_reward.h"
 #include "game/services/ads/pellix_unlock_character_reward.h"
-#include "game/services/online/get_time_example.h"
-#include "game/services/online/orvane_service_manager.h"
 #include "game/services/online/time_manager.h"
 #include "scenes/common/stage_rig.h"
+#include "scenes/common/startup_services.h"
 #include "scenes/quillet/farm_monster.h"
+#include "scenes/quillet/farm_parts.h"
+#include "scenes/quillet/farm_tutorial.h"
 #include "scenes/quillet/hero_get_up.h"
+#include "scenes/quillet/hero_screen.h"
 #include "scenes/quillet/quillet_autopilot.h"
+#include "scenes/quillet/quillet_debug.h"
 
 using namespace engine;
 
@@ -90,7 +108,8 @@ struct Brawl {
 Brawl brawler(Object& root, int32_t faction, float health, int32_t damage, float interval) {
     Runtime& rt = root.runtime();
     root.set_tag("AI");
-    auto& tag = root.add<Info_TAG>();
+    Info_TAG* existing = root.get<Info_TAG>();
+    auto& tag = existing ? *existing : root.add<Info_TAG>();
     tag.factionID = faction;
     tag.roletype = faction == 0 ? Info_TAG::role::Player : Info_TAG::role::Enemy;
     auto& agent = root.add<NavAgent>();
@@ -143,21 +162,6 @@ void wallets(Runtime& rt) {
     gems.gemText = &text(rt, "GemText", gems.object());
 }
 
-// Sign-in, the server time and the clock that passes it on; the clock shows its own waiting
-// screen until the first reply.
-Time_Manager& online(Runtime& rt) {
-    Object& services = rt.create_object("Online");
-    services.add<OrvaneServiceManager>();
-    services.add<Get_Time_Example>();
-    auto& clock = services.add<Time_Manager>();
-    clock.gmtTimeText = &text(rt, "GmtTime", services);
-    clock.simulatedTimeText = &text(rt, "SimulatedTime", services);
-    Object& waiting = rt.create_object("Waiting_Screen", &services);
-    waiting.set_active(false);
-    clock.loading_screen = &waiting;
-    return clock;
-}
-
 void loading_overlay(Runtime& rt) {
     Object& overlay = rt.create_object("Loading_Overlay");
     auto& loading = overlay.add<Loading_Manager_Type2>();
@@ -207,126 +211,47 @@ HeroSelectionManager::MonsterData hero(const std::string& name, bool unlocked, i
     m.image = name + "_Portrait";
     m.coin_price = price;
     m.unlockMethod = method;
-    m.monsterPrefab = hero_prefab(name, health, damage);
+    m.monsterPrefab = hero_prefab(name, health, damage, name == "Samurai");
     return m;
 }
 
-void hero_upgrade_panel(Runtime& rt, Hero_Upgrade_Skill_Manager& upgrades, const std::string& name,
-                        const std::string& skill, int32_t skill_level) {
-    Object& root = rt.create_object(name + "_Panel", &upgrades.object());
-    Hero_Upgrade_Skill_Manager::HeroUpgradeContent c;
-    c.heroUpgradeContent = &root;
-    c.heroName = name;
-    c.heroLevel_text = {&text(rt, "Level", root)};
-    c.upgrade_hero_button = &button(rt, "Upgrade", root);
-    c.upgrade_hero_free_button = &button(rt, "FreeUpgrade", root);
-    c.upgrade_hero_locked_button = &button(rt, "LockedUpgrade", root);
-    Hero_Upgrade_Skill_Manager::Hero_Skill s;
-    s.hero_skill_name = skill;
-    s.skill_unlockLevel = skill_level;
-    s.Skill_Lock = &rt.create_object("Lock", &root);
-    s.unlockLevel_text = &text(rt, "UnlockLevel", root);
-    s.Skill_Lock_details = {&rt.create_object("LockDetail", &root)};
-    s.skill_button = &button(rt, skill, root);
-    Object& detail = rt.create_object(skill + "_Detail", &root);
-    detail.set_active(false);
-    s.upgrade_detail_content = &detail;
-    s.skill_detail_upgrade_button = &button(rt, "Upgrade", detail);
-    c.hero_skills.push_back(s);
-    upgrades.heroUpgradeContents.push_back(c);
-}
-
 void heroes(Runtime& rt) {
-    Object& placer_object = rt.create_object("CharacterInstantiator");
-    auto& placer = placer_object.add<CharacterInstantiator>();
-    placer.playerPoint = &rt.create_object("PlayerPoint", &placer_object);
-    placer.enable_ai_when_instantia = true;
+    // A hero placed before the first fight waits for it; the fight switch wakes it.
+    hero_placer(rt, "CharacterInstantiator").enable_ai_when_instantia = false;
 
     auto& unlock_ad = rt.create_object("Unlock_Character_Ad").add<Pellix_Unlock_Character_Reward>();
-    Object& screen = rt.create_object("HeroSelection");
-    auto& carousel = screen.add<HeroSelectionManager>();
-    carousel.unlock_character_reward = &unlock_ad;
-    carousel.previousButton = &button(rt, "Previous", screen);
-    carousel.nextButton = &button(rt, "Next", screen);
-    carousel.selectButton = &button(rt, "Select", screen);
-    carousel.coin_purchaseButton = &button(rt, "Purchase", screen);
-    carousel.watch_ad_unlock_button = &button(rt, "WatchAd", screen);
+    auto& carousel = hero_carousel(rt, rt.create_object("HeroSelection"), &unlock_ad);
     // The carousel binds its other buttons itself; this one is the scene's.
     carousel.watch_ad_unlock_button->add_listener(carousel,
                                                   [&carousel] { carousel.OnWatchAdButtonClicked(); });
-    carousel.watch_ad_des_text = &text(rt, "AdText", screen);
-    carousel.watch_ad_button_des_text = &text(rt, "AdButtonText", carousel.watch_ad_unlock_button->object());
-    for (auto [slot, slot_name] :
-         {std::pair{&carousel.leftSlotObject, "Left"}, std::pair{&carousel.middleSlotObject, "Middle"},
-          std::pair{&carousel.rightSlotObject, "Right"}}) {
-        Object& o = rt.create_object(slot_name, &screen);
-        o.add<Image>();
-        *slot = &o;
-    }
-    carousel.purchaseCoin_price_Text = &text(rt, "Price", screen);
-    carousel.selectionMark = &rt.create_object("SelectionMark", &screen);
-    carousel.characterNameText = &text(rt, "Name", screen);
     using Method = HeroSelectionManager::UnlockMethod;
     carousel.monsters = {hero("Knight", true, -1, Method::unlock_with_coin, 260.0f, 30),
                          hero("Viking", false, 300, Method::unlock_with_coin, 340.0f, 40),
                          hero("Samurai", false, -1, Method::unlock_with_watch_ad, 300.0f, 50)};
 
-    Object& u = rt.create_object("HeroUpgrades");
-    auto& upgrades = u.add<Hero_Upgrade_Skill_Manager>();
-    upgrades.audioSource = &u.add<AudioSource>();
-    upgrades.hero_level_up_clip = make_audio_clip("hero_level_up", 0.6f);
+    auto& upgrades = hero_upgrades(rt, rt.create_object("HeroUpgrades"));
     hero_upgrade_panel(rt, upgrades, "Knight", "Shield_Bash", 2);
     hero_upgrade_panel(rt, upgrades, "Viking", "Axe_Spin", 3);
     hero_upgrade_panel(rt, upgrades, "Samurai", "Iaido", 3);
 }
 
-struct FarmKind {
-    const char* id;
-    const char* tag;
-    const char* next_tag;
-    int32_t index;
-    int32_t evolve_at;
-    int32_t price;
-    int32_t evolution_price;
-};
-
 // Slimes, then goblins, then ogres; the ogre is the last kind and does not evolve further.
+constexpr const char* kBossTag = "Boss_Ogre";
+// Farmed monsters between two bosses.
+constexpr int32_t kBossEvery = 12;
+constexpr const char* kChainSound = "Chain_Sound";
+constexpr const char* kGemSound = "Gem_Sound";
+
 constexpr FarmKind kFarmKinds[] = {{"slime", "Slime", "Goblin", 1, 3, 40, 150},
                                    {"goblin", "Goblin", "Ogre", 2, 3, 70, 300},
                                    {"ogre", "Ogre", "Ogre", 3, 5, 120, 1000000}};
 
 void farm(Runtime& rt) {
-    Object& panel = rt.create_object("Farm_Upgrades");
-    auto& manager = panel.add<Upgrade_And_Envolution_Manager>();
-    manager.audio = &panel.add<AudioSource>();
-    manager.insufficient_clip = make_audio_clip("insufficient", 0.2f);
-    manager.purchase_clip = make_audio_clip("purchase", 0.3f);
-    manager.upgrade_notification = &rt.create_object("Upgrade_Notification", &panel);
-    for (const FarmKind& k : kFarmKinds) {
-        const std::string id = k.id;
-        Object& entry = rt.create_object(id + "_Entry", &panel);
-        Upgrade_And_Envolution_Manager::UpgradeItem item;
-        item.upgradeItemID = id;
-        item.object_pooler_tag = k.tag;
-        item.object_pooler_tag_when_envolution = k.next_tag;
-        item.evolutionindex = k.index;
-        item.evolutionLevel = k.evolve_at;
-        item.upgradePrice = k.price;
-        item.evolution_price = k.evolution_price;
-        item.uiRepresentation = &entry;
-        item.priceText = &text(rt, "Price", entry);
-        item.total_monster_text = &text(rt, "Count", entry);
-        item.upgradeButton = &button(rt, "Upgrade", entry);
-        item.redDot = &rt.create_object("RedDot", &entry);
-        Object& evolution = rt.create_object(id + "_Evolution", &panel);
-        item.evolutionUiRepresentation = &evolution;
-        item.evolutionButton = &button(rt, "Evolve", evolution);
-        item.evolution_priceText = &text(rt, "Price", evolution);
-        item.evolutionRedDot = &rt.create_object("RedDot", &evolution);
-        // Only the current kind's entry shows; init makes it available.
-        entry.set_active(false);
-        evolution.set_active(false);
-        manager.upgradeItems.push_back(item);
+    auto& manager = farm_panel(rt, rt.create_object("Farm_Upgrades"), kFarmKinds);
+    // Only the current kind's entry shows; init makes it available.
+    for (auto& item : manager.upgradeItems) {
+        item.uiRepresentation->set_active(false);
+        item.evolutionUiRepresentation->set_active(false);
     }
 
     auto& spawner = rt.create_object("MonsterSpawner").add<MonsterSpawner>();
@@ -338,13 +263,33 @@ void farm(Runtime& rt) {
         point.transform().set_position(Vec3{sx * kSpawnRing * 0.7f, 0.0f, sz * kSpawnRing * 0.7f});
         spawner.spawnPoints.emplace_back(&point);
     }
+
+    // Every few farmed monsters a troll comes in as the farm's boss, one at a time.
+    auto& bosses = rt.create_object("Boss_Spawner").add<Boss_Spawner>();
+    bosses.objectPoolerName = kBossTag;
+    bosses.spawnPoints = spawner.spawnPoints;
+    rt.create_object("Profit_Manager").add<Profit_Manager>();
+}
+
+// A one-shot sound the pool hands out, played by SimultaneousSounds_Pool_Manager.
+Prefab sound_prefab(const std::string& tag, const std::string& clip) {
+    return {tag, [tag, clip](Object& root) {
+                root.add<Pool_Object_Info>().pool_object_pool_tag = tag;
+                root.add<AudioSource>().set_clip(make_audio_clip(clip, 0.4f));
+            }};
 }
 
 void pooler(Runtime& rt) {
-    auto& pools = rt.create_object("ObjectPooler").add<Tessaline::ObjectPooler>();
+    Object& pool_object = rt.create_object("ObjectPooler");
+    auto& pools = pool_object.add<Tessaline::ObjectPooler>();
+    auto& sounds = pool_object.add<SimultaneousSounds_Pool_Manager>();
+    sounds.maxSimultaneousSoundsByTag = {{kChainSound, 3}, {kGemSound, 5}};
     pools.pools = {{"Slime", monster_prefab("Slime", 60.0f, 8, 25), 6, true, 0},
                    {"Goblin", monster_prefab("Goblin", 110.0f, 14, 45), 6, true, 0},
                    {"Ogre", monster_prefab("Ogre", 200.0f, 24, 80), 6, true, 0},
+                   {kBossTag, monster_prefab(kBossTag, 420.0f, 30, 200, true), 1, false, 0},
+                   {kChainSound, sound_prefab(kChainSound, "chain_throw"), 3, false, 0},
+                   {kGemSound, sound_prefab(kGemSound, "gem_collect"), 5, false, 0},
                    {"Gem_Icon",
                     {"Gem_Icon",
                      [](Object& root) {
@@ -373,11 +318,16 @@ void revive(Runtime& rt) {
     manager.revive_time_slider = &rt.create_object("Countdown", &w).add<Slider>();
     manager.revive_reward_ad_avaliable_time_text = &text(rt, "CountdownText", w);
     manager.revive_reward_ad_button = &button(rt, "Revive_Ad_Button", w);
+    // The ad button glows to draw the eye while the countdown runs.
+    Object& glow = rt.create_object("Glow", &manager.revive_reward_ad_button->object());
+    glow.add<Image>();
+    glow.add<Img_ColorBlender>().color2 = Color{1.0f, 0.9f, 0.2f, 1.0f};
     Object& fly_object = rt.create_object("Gem_Fly");
     auto& fly = fly_object.add<UIObjectMover>();
     fly.startTransform = &rt.create_object("Gem_Fly_Start", &fly_object);
     fly.endTransform = &rt.create_object("Gem_Fly_End", &fly_object);
     fly.uiPoolerTag = "Gem_Icon";
+    fly.soundPoolerTag = kGemSound;
     fly.numOfObjects = 5;
     manager.gem_ui_mover = &fly;
 }
@@ -390,25 +340,95 @@ void health_bar(Runtime& rt) {
     bar.health_bar_Text = &text(rt, "HealthText", bar_object);
 }
 
+Exp_UI_Bar_2D_Space_Slider_Manager& exp_bar(Runtime& rt) {
+    Object& bar_object = rt.create_object("Exp_Bar");
+    auto& bar = bar_object.add<Exp_UI_Bar_2D_Space_Slider_Manager>();
+    // Short first levels, so the guided first play reaches its steps within a few fights.
+    bar.initialMaxExp = 100;
+    bar.expBarSlider = &rt.create_object("Bar", &bar_object).add<Slider>();
+    bar.expBarText = &text(rt, "ExpText", bar_object);
+    bar.levelText = &text(rt, "LevelText", bar_object);
+    bar.level_up_audio = &bar_object.add<AudioSource>();
+    bar.level_up_audio->set_clip(make_audio_clip("level_up", 0.5f));
+    return bar;
+}
+
+// The splash of the launch, followed by the app-open ad.
+void splash(Runtime& rt) {
+    auto controller = std::make_shared<AnimatorController>("Splash");
+    controller->add_state("Idle", AnimationClip("Splash_Idle", 1.0f, true));
+    AnimationClip flash("Splash_Flash", 1.5f);
+    flash.add_event(0.1f, "flash_sound").add_event(1.0f, "disappear");
+    controller->add_state("flash", flash);
+    AnimationClip gone("Splash_Disappear", 0.5f);
+    gone.add_event(1.0f, "on_splash_end");
+    controller->add_state("disappear", gone);
+
+    Object& root = rt.create_object("Splash");
+    root.add<Animator>(controller);
+    root.add<AudioSource>().set_clip(make_audio_clip("splash_flash", 0.6f));
+    auto& manager = root.add<Splash_Manager>();
+    manager.splash_object = &rt.create_object("Splash_Image", &root);
+    manager.show_open_ad_when_loading_end = true;
+}
+
+void camera(Runtime& rt) {
+    Object& eye = rt.create_object("Main_Camera");
+    eye.transform().set_position(Vec3{0.0f, 14.0f, -14.0f});
+    eye.add<Camera>();
+    auto& shake = eye.add<Camera_Shake>();
+    shake.defaultShakeMagnitude = 0.1f;
+}
+
+// The interface kit of the farm's main buttons: the click sound and the click punch.
+void button_kit(Runtime& rt) {
+    Object& sound = rt.create_object("GUI_Sound");
+    auto& gui = sound.add<GUI_Sound>();
+    gui.audioSource = &sound.add<AudioSource>();
+    gui.clickSound = make_audio_clip("click", 0.1f);
+    auto kit = [](const Ref<Button>& button) {
+        if (!button) return;
+        button->object().add<Button_Sound>().button = button;
+        button->object().add<ButtonJuice>();
+    };
+    const auto& carousel = *rt.find_first<HeroSelectionManager>();
+    for (const Ref<Button>& b : {carousel.previousButton, carousel.nextButton, carousel.selectButton,
+                                 carousel.coin_purchaseButton, carousel.watch_ad_unlock_button})
+        kit(b);
+    for (const ButtonPair& pair : rt.find_first<Main_Tab_Bar_Manager>()->buttonPair) {
+        kit(pair.mainButton);
+        kit(pair.closeMainButton);
+    }
+    kit(rt.find_first<Tutorial_Phase_1>()->continueButton);
+    kit(rt.find_first<Revive_Manager>()->revive_reward_ad_button);
+    kit(rt.find_first<FarmStart>()->fight_button);
+}
+
 void build_farm(Runtime& rt) {
     // The wallets save as they go and only while the game manager allows it; made first, they
     // also go first when the launch ends, while the game manager is still there to ask.
     wallets(rt);
     auto& game = rt.create_object("GameManager").add<GameManager>();
     game.gameType = GameType::Velmora_Quillet;
-    game.allow_save = true;
+    // Saving stays off until the guided first play has ended (or ended in an earlier launch).
+    auto& exp = exp_bar(rt);
+    Object& services = startup_services(rt);
     walkable_floor(rt, 2.0f * kFieldHalf);
+    camera(rt);
     damage_styles(rt);
-    Time_Manager& clock = online(rt);
+    splash(rt);
     loading_overlay(rt);
-    daily_panel<Daily_Reward_Type_1>(rt, "Daily_Reward", clock, 20, 0);
-    daily_panel<Daily_Reward_Type_2>(rt, "Comeback_Reward", clock, 45, 100);
+    // The two daily panels keep their claims under one key, so the farm carries only the first.
+    daily_panel<Daily_Reward_Type_1>(rt, "Daily_Reward", *services.get<Time_Manager>(), 20, 0);
     pooler(rt);
     heroes(rt);
     farm(rt);
     revive(rt);
     health_bar(rt);
+    toast_stage(rt);
     rt.create_object("Fight").add<Fight>();
+    Main_Tab_Bar_Manager& tabs = main_tab_bar(rt, exp);
+    Tutorial_Phase_1& guided = tutorial(rt, tabs.object());
     // The revive window hands an unanswered countdown to the in-level manager, which in this game
     // only notes it: the fallen hero gets up by itself at about the same moment.
     rt.create_object("Level_Manager_In_Game").add<Level_Manager_In_Game>();
@@ -416,14 +436,32 @@ void build_farm(Runtime& rt) {
 
     Object& start_object = rt.create_object("Farm_Start");
     auto& start = start_object.add<FarmStart>();
+    start.tutorial = &guided;
     Button& fight = button(rt, "Fight_Button", start_object);
     fight.add_listener([] { Fight::Instance().onfight(); });
     start.fight_button = &fight;
+
+    button_kit(rt);
 
     if (rt.class_state<AutopilotSwitch>().on) rt.create_object("Autopilot").add<QuilletAutopilot>();
 }
 
 }  // namespace
+
+void FarmStart::update() {
+    if (tutorial_started_) return;
+    const Loading_Manager_Type2* loading = runtime().find_first<Loading_Manager_Type2>();
+    if (loading && (!loading->is_able_to_play_game ||
+                    (loading->bg_canvasGroup && loading->bg_canvasGroup->alpha() > 0.0f)))
+        return;
+    tutorial_started_ = true;
+    // The guided first play begins once the loading overlay has gone; after it has been
+    // completed once, it removes itself and turns saving on.
+    if (Tutorial_Phase_1* guided = tutorial.get())
+        guided->init_tutorial();
+    else if (GameManager::HasReference())
+        GameManager::Instance().allow_save = true;
+}
 
 void FarmStart::start() {
     auto& farm = Upgrade_And_Envolution_Manager::Instance();
@@ -444,8 +482,8 @@ void FarmStart::start() {
     MonsterSpawner::Instance().StartSpawningEnemies();
 }
 
-Prefab hero_prefab(const std::string& name, float health, int32_t damage) {
-    return {name, [health, damage](Object& root) {
+Prefab hero_prefab(const std::string& name, float health, int32_t damage, bool chain) {
+    return {name, [health, damage, chain](Object& root) {
                 Runtime& rt = root.runtime();
                 Brawl b = brawler(root, 0, health, damage, 1.0f);
                 // The melee brain only carries the revive: this game gives it no targets.
@@ -464,24 +502,48 @@ Prefab hero_prefab(const std::string& name, float health, int32_t damage) {
                 handle.custom_Combo_AI_IO_Type_1 = &melee;
                 b.health->handle_revive = &handle;
                 root.add<HeroGetUp>();
+                if (chain) {
+                    // The third hero's skill: iron chains thrown at its opponent.
+                    auto& skill = root.add<Iron_Chain>();
+                    skill.custom_Combo_AI_IO_Type_1 = &melee;
+                    skill.custom_Slender_AI_IO_Type_1 = b.brain;
+                    skill.chain_sound_tag = kChainSound;
+                    Object& hand = rt.create_object("Chain_Point", &root);
+                    hand.transform().set_local_position(Vec3{0.4f, 1.4f, 0.5f});
+                    skill.chain_spawn_point = &hand;
+                    skill.chainPrefab = {"Iron_Chain",
+                                         [](Object& link) { link.add<DestroyAfterTime>().delay = 1.0f; }};
+                }
             }};
 }
 
-Prefab monster_prefab(const std::string& tag, float health, int32_t damage, int32_t profit) {
-    return {tag, [tag, health, damage, profit](Object& root) {
-                root.add<Pool_Object_Info>().pool_object_pool_tag = tag;
+Prefab monster_prefab(const std::string& tag, float health, int32_t damage, int32_t profit, bool boss) {
+    return {tag, [tag, health, damage, profit, boss](Object& root) {
+                Runtime& rt = root.runtime();
+                farm_monster_base(root, tag);
                 root.add<Pooler_Object_Reset>();
                 brawler(root, 1, health, damage, 1.5f);
+                // Where thrown chains aim.
+                Object& chest = rt.create_object("Chest", &root);
+                chest.transform().set_local_position(Vec3{0.0f, 1.2f, 0.0f});
+                chest.add<center_point>();
                 auto& cycle = root.add<FarmMonster>();
                 cycle.pool_tag = tag;
                 cycle.profit = profit;
+                cycle.exp = boss ? 60 : 20;
+                cycle.boss = boss;
+                cycle.boss_every = boss ? 0 : kBossEvery;
             }};
 }
 
-void set_autopilot(Runtime& runtime, bool on) { runtime.class_state<AutopilotSwitch>().on = on; }
+void set_autopilot(Runtime& runtime, bool on) {
+    runtime.class_state<AutopilotSwitch>().on = on;
+    set_debug_autopilot(runtime, on);
+}
 
 void register_scenes(Runtime& runtime) {
     runtime.scenes().register_scene(kFarmScene, [](Runtime& rt) { build_farm(rt); });
+    runtime.scenes().register_scene(kDebugScene, [](Runtime& rt) { build_debug(rt); });
 }
 
 }  // namespace scenes::quillet

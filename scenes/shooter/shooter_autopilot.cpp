@@ -3,24 +3,32 @@
 #include <cmath>
 #include <limits>
 
+#include "engine/anim/animator.h"
 #include "engine/core/object.h"
 #include "engine/core/runtime.h"
 #include "engine/input/input_state.h"
 #include "engine/ui/button.h"
 #include "engine/ui/rect_transform.h"
 #include "game/combat/ai/ai_health_creep.h"
+#include "game/combat/debug/debug_trigger.h"
 #include "game/combat/gun/ammo_manager.h"
 #include "game/combat/gun/out_of_bullet_manager.h"
 #include "game/combat/gun/pistol_manager.h"
+#include "game/core/debug/game_pause_resume.h"
 #include "game/core/ui/ui_slide_in_out_screen_center.h"
+#include "game/core/util/check_animator.h"
 #include "game/flow/level_manager.h"
 #include "game/flow/level_manager_in_game.h"
 #include "game/flow/player_health.h"
 #include "game/flow/revive_manager.h"
 #include "game/flow/splash_manager.h"
 #include "game/player/controller/mouse_look.h"
+#include "game/progression/rewards/customizable_selection.h"
+#include "game/progression/shop/shop_manager_type_1.h"
 #include "game/progression/skills/skill_point_manager.h"
 #include "game/progression/skills/skill_ui_manager.h"
+#include "game/progression/wallet/coin_manager.h"
+#include "game/services/ads/pellix_double_reward.h"
 
 using namespace engine;
 
@@ -49,6 +57,7 @@ bool window_up(const engine::Ref<engine::Object>& window) {
 
 void ShooterAutopilot::update() {
     if (pressed_) return;
+    debug_tools();
     if (!Level_Manager_In_Game::HasReference()) {
         menu();
         return;
@@ -109,6 +118,7 @@ void ShooterAutopilot::menu() {
     if (runtime().find_first<Splash_Manager>()) return;
     idle_ += runtime().unscaled_delta_time();
     if (idle_ < result_pause) return;
+    shop();
     const On_Play* play = runtime().find_first<On_Play>();
     pressed_ = play && press(play->get<Button>());
 }
@@ -121,7 +131,67 @@ void ShooterAutopilot::after_level(bool cleared) {
                                                          : level.level_failed_next_action_delay);
     idle_ += runtime().unscaled_delta_time();
     if (idle_ < window_delay + result_pause) return;
+    if (cleared && double_reward()) return;
     pressed_ = press(cleared ? level.on_continue_button.get() : level.level_failed_retry_level_button.get());
+}
+
+void ShooterAutopilot::shop() {
+    if (shopped_) return;
+    shopped_ = true;
+    auto* shop = runtime().find_first<Shop_Manager_Type_1>();
+    const CoinManager* coins = runtime().find_first<CoinManager>();
+    if (!shop || !coins) return;
+    // The dearer of what it can afford; nothing when the wallet is short of both.
+    const ItemDisplay* best = nullptr;
+    for (const ItemDisplay& item : shop->itemsToPurchase)
+        if (coins->coins >= item.itemPrice && (!best || item.itemPrice > best->itemPrice)) best = &item;
+    if (!best) return;
+    if (Object* found = runtime().find_object("Buy_" + best->itemName)) press(found->get<Button>());
+}
+
+void ShooterAutopilot::debug_tools() {
+    if (debug_done_) return;
+    DebugTrigger* trigger = runtime().find_first<DebugTrigger>();
+    if (!trigger) {
+        debug_done_ = true;
+        return;
+    }
+    debug_for_ += runtime().unscaled_delta_time();
+    auto* pause = trigger->get<GamePauseResume>();
+    // Half a second of pause early in the level, then the ten taps.
+    if (pause && !pause->isPaused && debug_for_ >= 2.0f && debug_for_ < 2.5f) pause->PauseGame();
+    if (pause && pause->isPaused && debug_for_ >= 2.5f) pause->ResumeGame();
+    if (debug_for_ < 3.0f) return;
+    if (auto* draw = trigger->get<Customizable_Selection>()) draw->GetRandomItem();
+    if (auto* check = trigger->get<Check_Animator>()) {
+        for (AI_Health_Creep* creep : runtime().find_all<AI_Health_Creep>())
+            if (creep->animator) check->check_animator_isPlaying(0, creep->animator.get(), "BLEND_TREE");
+    }
+    for (int tap = 0; tap < trigger->tapThreshold; ++tap) press(trigger->debugButton.get());
+    debug_done_ = true;
+}
+
+bool ShooterAutopilot::double_reward() {
+    Object* found = runtime().find_object("Double_Reward_Button");
+    Button* button = found ? found->get<Button>() : nullptr;
+    if (!button) return false;
+    if (!asked_double_) {
+        asked_double_ = true;
+        // Off already when the boost took this level's ad.
+        return press(button);
+    }
+    // The payout turns the button off; an ad that never pays is waited out.
+    double_for_ += runtime().unscaled_delta_time();
+    return button->interactable() && double_for_ < ad_patience;
+}
+
+void ShooterAutopilot::boost() {
+    if (boosted_ || Level_Manager_In_Game::Instance().currentLevel % 2 == 0) return;
+    // A person presses it once the offer is up, which is when the ad has arrived.
+    if (!Pellix_Double_Reward::HasReference() || !Pellix_Double_Reward::Instance()._rewardedAd) return;
+    boosted_ = true;
+    if (Object* found = runtime().find_object("Boost_Button"))
+        if (auto* button = found->get<Button>()) press(button);
 }
 
 Object* ShooterAutopilot::nearest_creep(float& distance) const {
@@ -177,6 +247,7 @@ bool ShooterAutopilot::skill_offer() {
 
 void ShooterAutopilot::fight() {
     idle_ = 0.0f;
+    boost();
     if (skill_offer()) {
         hold_back(false);
         return;

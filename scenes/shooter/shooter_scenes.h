@@ -20,12 +20,15 @@ inline constexpr int32_t kLevelCount = 5;
 std::string level_scene(int32_t level);
 // Creeps listed in a level; later levels send more.
 int32_t creeps_in_level(int32_t level);
+// Ranged creeps placed in a level besides: none in the first, then one, then two.
+int32_t ranged_creeps_in_level(int32_t level);
 
 // The melee creep: a "Troll" that patrols, otherwise one that waits until its view cone sees
 // the player.
 engine::Prefab creep_prefab(bool patrol);
 
-// "Main_Menu" and "Level_1" .. "Level_5". With the autopilot, every scene also gets the
+// "Main_Menu", "Level_1" .. "Level_5" and, off the road, "Shooter_Debug" (the first level with
+// the test tools). With the autopilot, every scene also gets the
 // demo player that presses the buttons.
 void register_scenes(engine::Runtime& runtime);
 

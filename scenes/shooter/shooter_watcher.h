@@ -1,11 +1,14 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "engine/core/ref.h"
 #include "scenes/play_watcher.h"
 
+class AI_Health_Creep;
 class Level_Manager_In_Game;
+class Shop_Manager_Type_1;
 
 namespace scenes::shooter {
 
@@ -22,6 +25,9 @@ public:
     int32_t kills() const;
 
 private:
+    // One line naming the features the run went through.
+    std::string exercised(engine::Runtime& runtime) const;
+
     engine::Ref<Level_Manager_In_Game> level_;
     bool ended_ = false;
     // Kills of the attempts before the current one.
@@ -29,6 +35,18 @@ private:
     int32_t current_kills_ = 0;
     int32_t cleared_ = 0;
     int32_t failed_ = 0;
+    // What the run went through, counted as it is seen.
+    int32_t boosted_levels_ = 0;
+    int32_t doubled_rewards_ = 0;
+    int32_t ranged_kills_ = 0;
+    bool boost_seen_ = false;
+    bool double_seen_ = false;
+    int32_t revivals_ = 0;
+    engine::Ref<Shop_Manager_Type_1> shop_;
+    int32_t shop_levels_ = 0;
+    int32_t bought_ = 0;
+    bool was_dead_ = false;
+    std::vector<engine::Ref<AI_Health_Creep>> ranged_;
 };
 
 }  // namespace scenes::shooter

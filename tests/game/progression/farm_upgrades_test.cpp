@@ -227,8 +227,10 @@ TEST(FarmEvolution, AnUnknownIdentifierDoesNothingAndADuplicateActsOnTheFirst) {
     EXPECT_TRUE(log.empty());
     EXPECT_EQ(p.wallet->coins, 1000);
 
-    // The second "slime" (the goblin) evolves the first.
-    p.farm->upgradeItems[1].evolutionButton->click();
+    // The second "slime" (the goblin) evolves the first. Its evolution entry is hidden while the
+    // goblins are not the farm's kind, so it is shown by hand to reach its button.
+    p.farm->upgradeItems[1].evolutionUiRepresentation->set_active(true);
+    ASSERT_TRUE(p.farm->upgradeItems[1].evolutionButton->click());
     EXPECT_FALSE(p.farm->upgradeItems[0].isAvailable);
     EXPECT_TRUE(p.farm->upgradeItems[1].isAvailable);
     EXPECT_EQ(p.farm->evolution_stats_Level, 2);

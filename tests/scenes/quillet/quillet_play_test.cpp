@@ -90,7 +90,7 @@ TEST(QuilletPlay, AutopilotFarmsEvolvesUnlocksEveryHeroAndTheNextLaunchKeepsIt) 
         auto& farm = *rt.find_first<Upgrade_And_Envolution_Manager>();
         auto& carousel = *rt.find_first<HeroSelectionManager>();
         auto& daily = *rt.find_first<DailyRewardPanel>();
-        ASSERT_TRUE(play_until(rt, watcher, 150.0, [&] {
+        ASSERT_TRUE(play_until(rt, watcher, 300.0, [&] {
             return farm.evolution_stats_Level >= 3 && unlocked(carousel, "Samurai") &&
                    watcher.hero_revivals() >= 1 && claims(daily) >= 3;
         })) << watcher.progress(rt);

@@ -19,6 +19,7 @@
 #include "game/progression/bars/exp_ui_bar_2d_space_slider_manager.h"
 #include "game/progression/wallet/coin_manager.h"
 #include "scenes/catalog.h"
+#include "scenes/shooter/shooter_scenes.h"
 #include "scenes/shooter/shooter_watcher.h"
 #include "tests/fixtures/play_loop.h"
 #include "tests/fixtures/temp_save_dir.h"
@@ -41,8 +42,8 @@ TEST(ShooterPlay, AutopilotClearsTwoLevelsAndTheNextLaunchStartsAtTheThird) {
             << "stuck in " << rt.scenes().active_name() << " after " << watcher.levels_cleared() << " levels";
         EXPECT_EQ(watcher.levels_cleared(), 2);
         EXPECT_EQ(watcher.levels_failed(), 0);
-        // Level 1 lists three creeps and level 2 four; every one of them had to die.
-        EXPECT_GE(watcher.kills(), 7);
+        // Level 1 lists three creeps, level 2 four and a gunman; every one of them had to die.
+        EXPECT_GE(watcher.kills(), 8);
 
         engine::SaveStore& store = engine::save_store(rt);
         EXPECT_EQ(store.load("levelID", int32_t{0}), 3);
@@ -62,7 +63,8 @@ TEST(ShooterPlay, AutopilotClearsTwoLevelsAndTheNextLaunchStartsAtTheThird) {
     ASSERT_TRUE(play_until(next, watcher, 30.0, [&] { return next.scenes().active_name() != "Main_Menu"; }));
     EXPECT_EQ(next.scenes().active_name(), "Level_3");
     EXPECT_EQ(next.find_first<Level_Manager_In_Game>()->currentLevel, 3);
-    EXPECT_EQ(next.find_first<Level_Manager_In_Game>()->totalEnemies, 5);
+    EXPECT_EQ(next.find_first<Level_Manager_In_Game>()->totalEnemies,
+              scenes::shooter::creeps_in_level(3) + scenes::shooter::ranged_creeps_in_level(3));
 }
 
 TEST(ShooterPlay, ThePlayerKilledInALevelFailsItAndRetryPlaysItAgain) {
