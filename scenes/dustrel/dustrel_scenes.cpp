@@ -29,6 +29,7 @@
 #include "game/services/analytics/fps_counter.h"
 #include "scenes/common/stage_rig.h"
 #include "scenes/common/startup_services.h"
+#include "scenes/common/transition_cover.h"
 #include "scenes/dustrel/dustrel_autopilot.h"
 #include "scenes/dustrel/dustrel_brawler.h"
 #include "scenes/dustrel/dustrel_flow.h"
@@ -53,14 +54,6 @@ constexpr float kLoadingDelay = 3.0f;
 struct AutopilotSwitch {
     bool on = true;
 };
-
-std::shared_ptr<AnimatorController> cover_controller() {
-    auto controller = std::make_shared<AnimatorController>("Cover");
-    controller->add_state("Idle");
-    controller->add_state("SHRINK", AnimationClip("Shrink", 0.5f));
-    controller->add_state("GROW", AnimationClip("Grow", 0.5f));
-    return controller;
-}
 
 void damage_styles(Runtime& rt) {
     const Color red{1.0f, 0.2f, 0.1f, 1.0f};
@@ -92,7 +85,7 @@ Transition_To_Target_Scene& transition(Runtime& rt, const std::string& target) {
     Object& cover = rt.create_object("Transition");
     cover.add<Stayward>();
     auto& t = cover.add<Transition_To_Target_Scene>();
-    t.animator = &cover.add<Animator>(cover_controller());
+    t.animator = &cover.add<Animator>(common::cover_controller());
     t.progressBar = &rt.create_object("Bar", &cover).add<Slider>();
     t.target_scene_name = target;
     return t;
