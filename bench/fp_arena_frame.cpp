@@ -1,4 +1,4 @@
-// Frames of Useless's "FP_Arena_3", the first-person melee arena that sends the most chasers, as
+// Frames of Useless's "Level_3", the first-person melee arena that sends the most chasers, as
 // the game's autopilot plays it from two seconds in: the fight, before the arena is cleared and
 // the next one loads. The scene and its prefabs come from the game's own scene builders. One
 // iteration is one frame; `allocs_per_frame` counts the heap allocations of the measured frames,
@@ -11,7 +11,7 @@
 namespace {
 
 void BM_Frame(benchmark::State& state) {
-    bench::play_scene_frames(state, {"Useless", "FP_Arena_3", 120, 0x7362u});
+    bench::play_scene_frames(state, {"Useless", "Level_3", 120, 0x7362u});
 }
 
 }  // namespace

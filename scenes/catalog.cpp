@@ -62,10 +62,10 @@ const std::vector<GameEntry>& games() {
          &harvoc::set_autopilot,
          &watch<harvoc::HarvocWatcher>},
         {"Useless",
-         "FP_Arena_1",
-         "the first-person melee game: three arenas of chasers in hazmat suits, fought with the knife and "
-         "the block",
-         {"FP_Arena_1", "FP_Arena_2", "FP_Arena_3"},
+         scenes::fpgame::kLoadingScene,
+         "the first-person melee game: a splash and a timed loading screen, then three arenas of chasers "
+         "in hazmat suits, fought with the knife and the block; FP_Debug tries the touch controls",
+         {scenes::fpgame::kLoadingScene, "Level_1", "Level_2", "Level_3", scenes::fpgame::kDebugScene},
          &fpgame::register_scenes,
          &fpgame::set_autopilot,
          &watch<fpgame::FpWatcher>},

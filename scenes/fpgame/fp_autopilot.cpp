@@ -1,6 +1,7 @@
 #include "scenes/fpgame/fp_autopilot.h"
 
 #include <cmath>
+#include <iterator>
 #include <limits>
 
 #include "engine/anim/animator.h"
@@ -57,7 +58,48 @@ void FpAutopilot::update() {
         after(true);
         return;
     }
+    try_moves();
     fight();
+}
+
+void FpAutopilot::try_moves() {
+    // Each step: from when (seconds into the arena) it starts; the input goes down then and up
+    // at the next step's start.
+    struct Step {
+        float at;
+        bool key;
+        Key k;
+        MouseButton button;
+    };
+    // The jump comes first, while the chasers are far: landing on one's head would stand the
+    // player on it.
+    static constexpr Step kSteps[] = {{0.2f, true, Key::Space, MouseButton::Left},
+                                      {0.3f, true, Key::Digit1, MouseButton::Left},
+                                      {1.1f, true, Key::Digit3, MouseButton::Left},
+                                      {1.9f, false, Key::Space, MouseButton::Right},
+                                      {2.9f, false, Key::Space, MouseButton::Right}};
+    constexpr int kCount = static_cast<int>(std::size(kSteps));
+    if (move_ >= kCount) return;
+    in_arena_ += runtime().delta_time();
+    auto& feed = InputState::of(runtime()).feed();
+    while (move_ < kCount && in_arena_ >= kSteps[move_].at) {
+        if (move_ > 0) {
+            const Step& done = kSteps[move_ - 1];
+            if (done.key)
+                feed.release(done.k);
+            else
+                feed.release(done.button);
+        }
+        const Step& next = kSteps[move_];
+        // The last entry only lets go of the zoom.
+        if (move_ + 1 < kCount) {
+            if (next.key)
+                feed.press(next.k);
+            else
+                feed.press(next.button);
+        }
+        ++move_;
+    }
 }
 
 void FpAutopilot::after(bool cleared) {

@@ -10,7 +10,9 @@
 #include "game/combat/ai/custom_melee_ai_1.h"
 #include "game/combat/ai/custom_melee_ai_2.h"
 #include "game/combat/ai/knockback_effect.h"
+#include "game/flow/level_manager_transition_type.h"
 #include "game/flow/save_level_if_key_is_false.h"
+#include "game/flow/transition_to_target_scene.h"
 #include "game/player/controller/health_ui_bar_2d_space_manager.h"
 
 using namespace engine;
@@ -34,7 +36,13 @@ void FpArenaRound::start() {
     if (clear_window) clear_window->set_active(false);
     if (continue_button)
         continue_button->add_listener(*this, [this] {
-            if (!next_scene.empty()) runtime().scenes().load(next_scene);
+            if (next_scene.empty()) return;
+            if (Transition_To_Target_Scene* cover = transition.get()) {
+                cover->target_scene_name = next_scene;
+                cover->transition();
+            } else {
+                runtime().scenes().load(next_scene);
+            }
         });
 }
 
@@ -67,7 +75,9 @@ void FpArenaRound::update() {
     }
     if (cleared_ || fallen_ < total()) return;
     cleared_ = true;
-    if (level_record) level_record->Save_LevelStatus(runtime().scenes().active_name());
+    if (levels) levels->level_complete();
+    if (level_record)
+        level_record->Save_LevelStatus(record_key.empty() ? runtime().scenes().active_name() : record_key);
     if (clear_window) clear_window->set_active(true);
 }
 

@@ -7,6 +7,7 @@
 #include "engine/anim/clip_animation.h"
 #include "engine/core/object.h"
 #include "engine/core/runtime.h"
+#include "engine/input/input_state.h"
 #include "engine/media/audio_clip.h"
 #include "engine/media/audio_source.h"
 #include "engine/media/camera.h"
@@ -18,8 +19,10 @@
 #include "engine/physics/rigid_body.h"
 #include "engine/physics/sphere_collider.h"
 #include "engine/ui/button.h"
+#include "engine/ui/canvas.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/image.h"
+#include "engine/ui/rect_transform.h"
 #include "engine/ui/slider.h"
 #include "engine/ui/text.h"
 #include "game/combat/ai/ai_health.h"
@@ -28,36 +31,62 @@
 #include "game/combat/ai/custom_melee_ai_2.h"
 #include "game/combat/ai/info_tag.h"
 #include "game/combat/ai/knockback_effect.h"
+#include "game/combat/debug/screenwriter.h"
 #include "game/combat/melee/knife_trigger_fps.h"
+#include "game/combat/projectiles/drop_trigger.h"
+#include "game/combat/projectiles/fall.h"
 #include "game/combat/spawn/contact_point_detector.h"
 #include "game/combat/spawn/label.h"
 #include "game/combat/spawn/root.h"
 #include "game/core/audio/audio_manager.h"
+#include "game/core/audio/ball_sound_simulator.h"
+#include "game/core/stayward.h"
+#include "game/core/ui/ignore_point_over.h"
+#include "game/core/ui/img_color_blender.h"
+#include "game/core/ui/pointer_over_ui.h"
+#include "game/core/util/animation_event_handler.h"
+#include "game/core/util/move_object.h"
+#include "game/core/util/object_rotation_controller.h"
+#include "game/core/util/translate_object.h"
 #include "game/flow/game_manager.h"
 #include "game/flow/level_manager_transition_type.h"
+#include "game/flow/loading_manager.h"
 #include "game/flow/save_level_if_key_is_false.h"
+#include "game/flow/splash_manager.h"
+#include "game/flow/transition_to_target_scene.h"
+#include "game/flow/tutorial_manager.h"
 #include "game/player/camera/camera_dead.h"
 #include "game/player/camera/camera_shaker.h"
+#include "game/player/combat_input/attack_manager.h"
 #include "game/player/combat_input/block_event_controller.h"
 #include "game/player/combat_input/block_manager.h"
 #include "game/player/combat_input/combo_system.h"
 #include "game/player/controller/animation_event.h"
 #include "game/player/controller/body_animator.h"
+#include "game/player/controller/finger_area_detect.h"
+#include "game/player/controller/first_person_controller.h"
 #include "game/player/controller/first_person_controller_manager.h"
 #include "game/player/controller/footsteps_controller.h"
 #include "game/player/controller/hands_controller.h"
 #include "game/player/controller/health_manager.h"
 #include "game/player/controller/health_ui_bar_2d_space_manager.h"
+#include "game/player/controller/joystick.h"
 #include "game/player/controller/long_press_handler.h"
 #include "game/player/controller/mouse_look.h"
 #include "game/player/controller/player_controller.h"
+#include "game/player/controller/player_functions.h"
 #include "game/player/controller/script_manager.h"
+#include "game/player/controller/stabilize_kickback.h"
 #include "game/player/feedback/get_hurt_screen.h"
 #include "game/player/feedback/player_out_of_boundary_death_trigger.h"
 #include "game/player/feedback/show_dead_ui.h"
-#include "game/services/analytics/ondrel.h"
 #include "scenes/common/stage_rig.h"
+#include "scenes/common/start_call.h"
+#include "scenes/common/startup_services.h"
 #include "scenes/fpgame/fp_autopilot.h"
+#include "scenes/fpgame/fp_chaser.h"
+#include "scenes/fpgame/fp_debug_pilot.h"
+#include "scenes/fpgame/fp_rig.h"
 #include "scenes/fpgame/fp_round.h"
 
 using namespace engine;
@@ -70,10 +99,13 @@ namespace {
 constexpr float kArenaHalf = 14.0f;
 // Where the player object rests over the floor (capsule half height + skin).
 constexpr float kPlayerRest = 1.0f + 0.08f;
-// The chasers cross the whole arena to reach the player.
-constexpr float kChaseDistance = 60.0f;
 // The first-person player's health: a full bar from the start.
 constexpr int32_t kPlayerHealth = 200;
+
+// The eye's field of view, degrees, when not zoomed.
+constexpr float kNormalFov = 60.0f;
+// Game seconds the loading overlay stays before the transition into the saved arena.
+constexpr float kLoadingDelay = 4.0f;
 
 // Seconds a blood splash stays on a cut chaser.
 constexpr double kBloodTime = 1.0;
@@ -112,6 +144,7 @@ std::shared_ptr<AnimatorController> hands_controller() {
         c->add_bool(name);
         AnimationClip swing("Knife_" + name, 0.5f);
         swing.add_event(0.05f, "Reset_damagedignore_list")
+            .add_event(0.1f, "HandleAnimationEvent", 0)
             .add_event(0.3f, "EnableTrigger")
             .add_event(0.6f, "DisableTrigger")
             .add_event(0.65f, "combo_detect")
@@ -127,77 +160,83 @@ std::shared_ptr<AnimatorController> hands_controller() {
     return c;
 }
 
-// The first-person body: every parameter its animator writes; standing and walking, each foot
-// down of the walk raising the footstep event.
-std::shared_ptr<AnimatorController> body_controller() {
-    auto c = std::make_shared<AnimatorController>("Body");
-    for (const char* name : {"Idle", "Crouch", "ClimbLadder", "TurningRight", "TurningLeft", "Jump", "Run",
-                             "BACKWARD", "WALK_LEFT", "WALK_RIGHT", "RUN"})
-        c->add_bool(name);
-    for (const char* name : {"Movement", "ClimbSpeed", "AnimationSpeed", "X", "Y", "SPEED", "Footstep"})
-        c->add_float(name);
-    c->add_state("Stand", AnimationClip("Stand", 1.0f, true));
-    AnimationClip walk("Walk", 0.8f, true);
-    walk.add_event(0.1f, "SendEvent", std::string("Footstep"))
-        .add_event(0.6f, "SendEvent", std::string("Footstep"));
-    c->add_state("Walk", walk);
-    c->add_transition("Stand", "Walk").when_not("Idle");
-    c->add_transition("Walk", "Stand").when("Idle");
-    return c;
-}
-
-// The chaser: a long wind-up before the blow lands, so a block raised when the swing starts is
-// held long enough to stop it.
-std::shared_ptr<AnimatorController> chaser_controller() {
-    auto c = std::make_shared<AnimatorController>("Chaser");
-    c->add_bool("ATTACK1");
-    c->add_bool("ATTACK2");
-    c->add_bool("BACKWARD");
-    c->add_float("SPEED");
-    c->add_state("Locomotion", AnimationClip("Walk", 1.0f, true));
-    AnimationClip swing("Swing", 1.4f);
-    swing.add_event(0.45f, "EnableAttack").add_event(0.6f, "DisableAttack");
-    c->add_state("ATTACK1", swing);
-    // A breath after each swing before the next one can start.
-    c->add_state("Recover", AnimationClip("Recover", 0.8f));
-    AnimationClip counter("Counter", 1.6f);
-    counter.add_event(0.45f, "EnableAttack").add_event(0.6f, "DisableAttack");
-    c->add_state("ATTACK2", counter).add_behaviour<Attack_Animation>();
-    c->add_state("HIT_BACK", AnimationClip("HitBack", 0.5f));
-    c->add_state("BACKWARD", AnimationClip("WalkBack", 1.0f, true));
-    c->add_transition("Locomotion", "ATTACK1").when("ATTACK1");
-    c->add_transition("ATTACK1", "Recover").exit_at(1.0f);
-    c->add_transition("Recover", "Locomotion").exit_at(1.0f);
-    c->add_any_transition("ATTACK2").when("ATTACK2");
-    c->add_transition("ATTACK2", "Recover").exit_at(1.0f);
-    c->add_transition("HIT_BACK", "Locomotion").exit_at(1.0f);
-    c->add_transition("Locomotion", "BACKWARD").when("BACKWARD");
-    c->add_transition("BACKWARD", "Locomotion").when_not("BACKWARD");
-    return c;
-}
-
 ClipAnimation& head_bob(Object& o, std::initializer_list<const char*> names) {
     auto& anim = o.add<ClipAnimation>();
     for (const char* name : names) anim.add_clip(AnimationClip(name, 1.0f, true));
     return anim;
 }
 
-void managers(Runtime& rt) {
-    auto& game = rt.create_object("GameManager").add<GameManager>();
+// The launch's services and the managers that follow every load from the first scene on, on
+// kept-alive objects built by whichever scene comes first: the game manager, the tutorial manager
+// every load asks (no arena has a tutorial) and the level manager, which starts each arena's
+// analytics, hides the loading overlay and shows the app-open ad on the way in from "Loading",
+// and an interstitial on every other load.
+LevelManager_TransitionType& flow(Runtime& rt) {
+    StartupServices services;
+    // The level manager starts the frame-rate report on the way into the first arena.
+    services.fps_counter = true;
+    startup_services(rt, services);
+    if (auto* existing = rt.find_first<LevelManager_TransitionType>()) return *existing;
+    Object& keeper = rt.create_object("Game_Flow");
+    keeper.add<Stayward>();
+    auto& game = keeper.add<GameManager>();
     game.gameType = GameType::Useless;
     game.allow_save = true;
-    rt.create_object("Ondrel").add<Ondrel>();
-    rt.create_object("AudioManager").add<AudioManager>();
+    keeper.add<Tutorial_Manager>();
+    auto& levels = keeper.add<LevelManager_TransitionType>();
+    levels.max_level = kArenaCount;
+    levels.show_open_ad_from_loading_to_level = true;
+    for (int32_t arena = 1; arena <= kArenaCount; ++arena)
+        levels.totalEnemiesPerLevel.push_back(chasers_in_arena(arena));
+    // Its first notification is the scene being built now; the follow-up starts with the next.
+    keeper.add<StartCall>().call = [&levels] { levels.init_level_manager(); };
+    return levels;
 }
+
+std::shared_ptr<AnimatorController> cover_controller() {
+    auto controller = std::make_shared<AnimatorController>("Cover");
+    controller->add_state("Idle");
+    controller->add_state("SHRINK", AnimationClip("Shrink", 0.5f));
+    controller->add_state("GROW", AnimationClip("Grow", 0.5f));
+    return controller;
+}
+
+bool transition_running(const Transition_To_Target_Scene& transition) {
+    if (transition.start_load_new_scene || transition.in_progress()) return true;
+    const Animator* animator = transition.animator.get();
+    return animator && animator->current_state().name() != "Idle";
+}
+
+// Every scene a transition starts from holds one; it outlives the load it starts and ends itself
+// once the next scene is uncovered. A reload is no transition, so an idle one serves again.
+Transition_To_Target_Scene& transition(Runtime& rt, const std::string& target) {
+    for (Transition_To_Target_Scene* kept : rt.find_all<Transition_To_Target_Scene>())
+        if (!transition_running(*kept)) {
+            kept->target_scene_name = target;
+            return *kept;
+        }
+    Object& cover = rt.create_object("Transition");
+    cover.add<Stayward>();
+    auto& t = cover.add<Transition_To_Target_Scene>();
+    t.animator = &cover.add<Animator>(cover_controller());
+    t.progressBar = &rt.create_object("Bar", &cover).add<Slider>();
+    t.target_scene_name = target;
+    return t;
+}
+
+void managers(Runtime& rt) { rt.create_object("AudioManager").add<AudioManager>(); }
 
 struct PlayerParts {
     Object* body = nullptr;
     Brask::Player::HealthManager* health = nullptr;
     ComboSystem* combo = nullptr;
     Brask::Player::BodyAnimator* body_animation = nullptr;
+    Brask::Player::PlayerFunctions* functions = nullptr;
+    PlayerController* controller = nullptr;
 };
 
-PlayerParts player(Runtime& rt) {
+// The device type is the launch's: the arenas are played on PC, the touch test on Mobile.
+PlayerParts player(Runtime& rt, First_Person_Controller_Manager::DeviceType device_type) {
     PlayerParts parts;
     Object& body = rt.create_object("Player");
     parts.body = &body;
@@ -217,6 +256,7 @@ PlayerParts player(Runtime& rt) {
     footsteps.defaultFootsteps = {make_audio_clip("Step_1", 0.3f), make_audio_clip("Step_2", 0.3f)};
 
     auto& controller = body.add<PlayerController>();
+    parts.controller = &controller;
     controller.m_characterControl = &mover;
     controller.scriptManager = &scripts;
     controller.slidingMask = kFloorMask;
@@ -232,10 +272,26 @@ PlayerParts player(Runtime& rt) {
 
     Object& holder = rt.create_object("CameraHolder", &body);
     holder.transform().set_local_position(Vec3{0.0f, 0.6f, 0.0f});
-    Object& eye = rt.create_object("Main Camera", &holder);
+    // The landing kick tips this link of the camera chain and springs it back.
+    Object& chain = rt.create_object("CameraChain", &holder);
+    controller.baseKickback = &chain.add<Brask::Player::StabilizeKickback>();
+    Object& eye = rt.create_object("Main Camera", &chain);
     eye.set_tag("MainCamera");
     auto& camera = eye.add<Camera>();
+    camera.set_field_of_view(kNormalFov);
     scripts.MainCamera = &camera;
+    // Leaning round a corner (keys 1 and 3) and the zoom, held on the right mouse button.
+    auto& functions = body.add<Brask::Player::PlayerFunctions>();
+    functions.LeanMask = kFloorMask;
+    functions.LeanRay = 1.0f;
+    functions.LeanAngle = 12.0f;
+    functions.LeanPos = 0.35f;
+    functions.LeanSpeed = 6.0f;
+    functions.LeanBackSpeed = 6.0f;
+    functions.LeanBackDistance = 0.6f;
+    functions.NormalFOV = kNormalFov;
+    functions.ZoomFOV = 40.0f;
+    parts.functions = &functions;
     controller.mouseLook = &holder;
     controller.cameraHeadBob.cameraAnimations = &head_bob(eye, {"CameraIdle", "CameraWalk", "CameraRun"});
     auto& look = holder.add<Brask::Player::MouseLook>();
@@ -252,11 +308,17 @@ PlayerParts player(Runtime& rt) {
     eye.add<Camera_Dead>();
 
     Object& arms = rt.create_object("Arms", &eye);
+    controller.weaponKickback = &arms.add<Brask::Player::StabilizeKickback>();
     controller.armsHeadBob.armsAnimations =
         &head_bob(arms, {"ArmsIdle", "ArmsBreath", "ArmsWalk", "ArmsRun"});
     Object& hands = rt.create_object("Hands", &arms);
     hands.transform().set_local_position(Vec3{0.0f, -0.4f, 0.9f});
     auto& hands_animator = hands.add<Animator>(hands_controller());
+    // The swing clips' first relayed event: the swish of the blade.
+    auto& swish = hands.add<AudioSource>();
+    swish.set_clip(make_audio_clip("Knife_Swish", 0.2f));
+    auto& relay = hands.add<AnimationEventHandler>();
+    relay.animationEvents.emplace_back().add(relay, [&swish] { swish.play(); });
     hands.add<Hands_Controller>().hands_animator = &hands_animator;
     auto& blade = hands.add<SphereCollider>();
     blade.set_trigger(true);
@@ -293,7 +355,7 @@ PlayerParts player(Runtime& rt) {
     parts.body_animation = &body_animation;
 
     auto& device = rt.create_object("DeviceManager").add<First_Person_Controller_Manager>();
-    device.currentDeviceType = First_Person_Controller_Manager::DeviceType::PC;
+    device.currentDeviceType = device_type;
     device.m_PlayerObj = &body;
     return parts;
 }
@@ -317,53 +379,174 @@ void controls(Runtime& rt, PlayerParts& parts) {
     });
 
     Object& block = rt.create_object("Block_Button", &canvas);
+    // The look goes on while a finger holds the block.
+    block.add<Ignore_Point_Over>();
     auto& block_button = block.add<Block_Event_Controller>();
     block_button.comboSystem = combo;
+    rt.create_object("PointerOverUI").add<PointerOverUI>();
     auto& manager = rt.create_object("Block_Manager").add<Block_Manager>();
     manager.Block_Event_Controller = &block_button;
 }
 
 // The HUD bar, the hurt overlay and the death screen with its retry button.
 Health_UI_Bar_2D_Space_Manager& screens(Runtime& rt, LevelManager_TransitionType& levels) {
-    Object& hud = rt.create_object("HUD");
-    auto& bar = hud.add<Health_UI_Bar_2D_Space_Manager>();
-    bar.health_bar_image = &rt.create_object("Health_Front", &hud).add<Image>();
-    bar.health_fade_bar_image = &rt.create_object("Health_Fade", &hud).add<Image>();
-    bar.health_bar_Text = &rt.create_object("Health_Text", &hud).add<Text>();
-
-    Object& overlay_root = rt.create_object("Hurt_Screen");
-    auto& hurt = overlay_root.add<Get_Hurt_Screen>();
-    auto& overlay = rt.create_object("Hurt_Overlay", &overlay_root).add<Image>();
-    overlay.set_color({0.8f, 0.0f, 0.0f, 0.0f});
-    hurt.screen_get_hurt_image = &overlay;
-
-    Object& dead_root = rt.create_object("Dead_Screen");
-    auto& dead = dead_root.add<Show_Dead_UI>();
-    Object& canvas = rt.create_object("Dead_Canvas", &dead_root);
-    auto& dark = rt.create_object("Dark", &canvas).add<CanvasGroup>();
-    Object& panel_object = rt.create_object("Dead_Panel", &canvas);
-    auto& panel = panel_object.add<CanvasGroup>();
-    dark.set_alpha(0.0f);
-    panel.set_alpha(0.0f);
-    panel.set_blocks_raycasts(false);
-    rt.create_object("Title", &panel_object).add<Text>().set_text("You died");
-    auto& retry = button(rt, "Retry_Button", panel_object);
+    const FpScreens made = fp_screens(rt);
+    Button& retry = *made.retry;
     levels.reloadButton = &retry;
     LevelManager_TransitionType* manager = &levels;
     retry.add_listener(levels, [manager] { manager->Reload(); });
-    dead.dead_ui_canvas = &canvas;
-    dead.darkCanvasGroup = &dark;
-    dead.deadPanelCanvasGroup = &panel;
-    canvas.set_active(false);
-    return bar;
+    return *made.bar;
+}
+
+// The splash of a launch's first scene: a flash with its sound, then it disappears and the
+// app-open ad shows.
+void splash(Runtime& rt) {
+    auto controller = std::make_shared<AnimatorController>("Splash");
+    controller->add_state("Idle", AnimationClip("Splash_Idle", 1.0f, true));
+    AnimationClip flash("Splash_Flash", 1.5f);
+    flash.add_event(0.1f, "flash_sound").add_event(1.0f, "disappear");
+    controller->add_state("flash", flash);
+    AnimationClip gone("Splash_Disappear", 0.5f);
+    gone.add_event(1.0f, "on_splash_end");
+    controller->add_state("disappear", gone);
+
+    Object& root = rt.create_object("Splash");
+    root.add<Animator>(controller);
+    root.add<AudioSource>().set_clip(make_audio_clip("Splash_Sound", 0.5f));
+    auto& manager = root.add<Splash_Manager>();
+    manager.show_open_ad_when_loading_end = true;
+    manager.splash_object = &rt.create_object("Splash_Image", &root).add<Image>().object();
+}
+
+void autopilot(Runtime& rt) {
+    if (rt.class_state<AutopilotSwitch>().on) rt.create_object("Autopilot").add<FpAutopilot>();
+}
+
+// The first scene: the splash over the timed loading overlay, which hands over to the saved
+// arena. The level manager hides the overlay once that arena has loaded, so it lives on.
+void build_loading(Runtime& rt) {
+    flow(rt);
+    transition(rt, arena_scene(1));
+    Object& overlay = rt.create_object("Loading_Overlay");
+    overlay.add<Stayward>();
+    overlay.add<Loading_Manager>().delay = kLoadingDelay;
+    rt.create_object("Loading_Text", &overlay).add<Text>().set_text("Loading...");
+    splash(rt);
+    autopilot(rt);
+}
+
+// A hanging crate over the way across the second arena: whoever walks under it lets it drop.
+void crate_trap(Runtime& rt) {
+    Object& crate = rt.create_object("Hanging_Crate");
+    crate.transform().set_position(Vec3{0.0f, 6.0f, -2.0f});
+    crate.add<BoxCollider>().set_size(Vec3{1.0f, 1.0f, 1.0f});
+    auto& body = crate.add<RigidBody>();
+    body.set_kinematic(true);
+    auto& fall = crate.add<Fall>();
+    fall.rb = &body;
+
+    Object& zone = rt.create_object("Crate_Trigger");
+    zone.transform().set_position(Vec3{0.0f, 1.0f, -2.0f});
+    auto& volume = zone.add<BoxCollider>();
+    volume.set_size(Vec3{2.0f * kArenaHalf, 2.0f, 2.0f});
+    volume.set_trigger(true);
+    auto& trigger = zone.add<Drop_Trigger>();
+    trigger.rb = &body;
+    trigger.fall = &fall;
+    trigger.targetLayer = kPlayerMask | kChaserMask;
+}
+
+// The third arena's recording moment: a while into the fight the first chaser is told to chase
+// from anywhere, with a laugh. Chasers already cross the whole arena, so play is no different.
+void screenwriter(Runtime& rt) {
+    Object& o = rt.create_object("Screenwriter");
+    auto& writer = o.add<Screenwriter>();
+    writer.audio = &o.add<AudioSource>();
+    writer.laught_clip = make_audio_clip("Laugh", 1.2f);
+}
+
+RectTransform& rect_at(Object& o, Vec2 centre, Vec2 size) {
+    RectTransform& r = ensure_rect(o);
+    r.set_anchors({0.0f, 0.0f}, {0.0f, 0.0f});
+    r.set_size(size);
+    r.set_anchored_position(centre);
+    return r;
+}
+
+// The arms of the touch test: a punch on its own layer over the idle pose.
+std::shared_ptr<AnimatorController> punch_controller() {
+    auto c = std::make_shared<AnimatorController>("Punch_Test");
+    c->add_state("Idle", AnimationClip("Arms_Idle", 1.0f, true));
+    ControllerLayer& punch = c->add_layer("Punch");
+    punch.add_state("Rest");
+    punch.add_state("PUNCH", AnimationClip("Punch", 0.4f));
+    punch.add_transition("PUNCH", "Rest").exit_at(1.0f);
+    return c;
+}
+
+// The touch-control test scene, played on its own: the device type is Mobile for the whole
+// launch. The leftover diagnostic mover walks on the on-screen stick and runs in its run zone;
+// the left button throws the test punch; the pointer logger names what lies under a click; a
+// turntable, a bobbing crate, a drifting crate and a bouncing ball try the prop tools.
+void build_debug(Runtime& rt) {
+    managers(rt);
+    walled_arena(rt, kArenaHalf, kFloorLayer, kFloorLayer);
+    PlayerParts parts = player(rt, First_Person_Controller_Manager::DeviceType::Mobile);
+    controls(rt, parts);
+    Object& body = *parts.body;
+    // The leftover diagnostic mover reads the same stick and reports what it would move.
+    auto& walker = body.add<First_Person_Controller>();
+    walker.m_characterControl = body.get<CapsuleMover>();
+    Object& arms =
+        rt.create_object("Punch_Arms", &body.get<Brask::Systems::ScriptManager>()->MainCamera->object());
+    arms.add<Attack_Manager>().animator = &arms.add<Animator>(punch_controller());
+
+    const FpTouchControls touch = touch_controls(rt);
+    walker.joystick = touch.stick;
+    parts.controller->joystick = touch.stick;
+    parts.controller->runAreaDetect = touch.run_zone;
+    Object& canvas = *touch.canvas;
+    // The zoom on touch: held down on its button.
+    Object& zoom = rt.create_object("Zoom_Button", &canvas);
+    rect_at(zoom, {1700.0f, 300.0f}, {120.0f, 120.0f});
+    zoom.add<Image>();
+    zoom.add<LongPressHandler>();
+    parts.functions->zoomButton = &zoom;
+
+    rt.create_object("PointerLogger").add<PointerOverUILogger>();
+
+    Object& model = rt.create_object("Turntable_Model");
+    model.transform().set_position(Vec3{-3.0f, 1.0f, 0.0f});
+    model.add<Object_RotationController>();
+    Object& bob = rt.create_object("Bobbing_Crate");
+    bob.transform().set_position(Vec3{3.0f, 1.0f, 0.0f});
+    bob.add<TranslateObject>().distance = 1.0f;
+    Object& drift = rt.create_object("Drifting_Crate");
+    drift.transform().set_position(Vec3{0.0f, 3.0f, 4.0f});
+    drift.add<MoveObject>().speed = 0.2f;
+
+    Object& ball = rt.create_object("Bouncing_Ball");
+    ball.transform().set_position(Vec3{1.5f, 4.0f, -6.0f});
+    ball.add<SphereCollider>().set_radius(0.3f);
+    ball.add<RigidBody>();
+    auto& bounce = ball.add<ballSoundSimulator>();
+    bounce.audioSource = &ball.add<AudioSource>();
+    bounce.audioClips = {make_audio_clip("Ball_Bounce_1", 0.2f), make_audio_clip("Ball_Bounce_2", 0.2f)};
+
+    if (rt.class_state<AutopilotSwitch>().on) rt.create_object("Autopilot").add<FpDebugPilot>();
 }
 
 void build_arena(Runtime& rt, int32_t number) {
+    LevelManager_TransitionType& levels = flow(rt);
+    // Loads through the level manager set this too; an arena opened on its own needs it here.
+    levels.currentLevelIndex = number;
+    const std::string next = arena_scene(number % kArenaCount + 1);
+    auto& cover = transition(rt, next);
     managers(rt);
     arena(rt);
-    auto& levels = rt.create_object("LevelManager").add<LevelManager_TransitionType>();
-    levels.max_level = kArenaCount;
-    PlayerParts parts = player(rt);
+    if (number == 2) crate_trap(rt);
+    if (number == kArenaCount) screenwriter(rt);
+    PlayerParts parts = player(rt, First_Person_Controller_Manager::DeviceType::PC);
     controls(rt, parts);
     auto& bar = screens(rt, levels);
     rt.system<NavWorld>().rebuild();
@@ -371,92 +554,46 @@ void build_arena(Runtime& rt, int32_t number) {
     Object& round_object = rt.create_object("Arena_Round");
     auto& round = round_object.add<FpArenaRound>();
     round.level_record = &round_object.add<Save_Level_If_Key_Is_False>();
+    round.record_key = record_key(number);
+    round.levels = &levels;
+    round.transition = &cover;
     round.health_bar = &bar;
-    round.next_scene = arena_scene(number % kArenaCount + 1);
+    round.next_scene = next;
     Object& clear = rt.create_object("Arena_Clear_Window");
     rt.create_object("Title", &clear).add<Text>().set_text("Arena " + std::to_string(number) + " cleared");
     round.clear_window = &clear;
     round.continue_button = &button(rt, "Continue_Button", clear);
 
+    ChaserBuild arena_chaser;
+    arena_chaser.target_mask = kPlayerMask;
     const int32_t count = chasers_in_arena(number);
     for (int32_t i = 0; i < count; ++i) {
         // A line across the far half, every other one a step further back, so they come in turns.
         const float x = -kArenaHalf + 3.0f + rt.random().range(0.0f, 2.0f * kArenaHalf - 6.0f);
         const float z = 2.0f + static_cast<float>(i) * 2.5f;
         Object& chaser =
-            rt.instantiate(chaser_prefab(i % 2 == 1), Vec3{x, 0.0f, std::min(z, kArenaHalf - 2.0f)},
-                           maths::euler(0.0f, 180.0f, 0.0f));
-        if (auto* brain = chaser.get<Custom_Melee_AI_1>()) brain->target = parts.body;
-        if (auto* brain = chaser.get<Custom_Melee_AI_2>()) brain->target = parts.body;
+            rt.instantiate(chaser_prefab(i % 2 == 1, arena_chaser, parts.body),
+                           Vec3{x, 0.0f, std::min(z, kArenaHalf - 2.0f)}, maths::euler(0.0f, 180.0f, 0.0f));
         chaser.get<AI_Health>()->init();
         round.chasers.emplace_back(&chaser);
     }
 
-    if (rt.class_state<AutopilotSwitch>().on) rt.create_object("Autopilot").add<FpAutopilot>();
+    autopilot(rt);
 }
 
 }  // namespace
 
-std::string arena_scene(int32_t arena) { return "FP_Arena_" + std::to_string(arena); }
+std::string arena_scene(int32_t arena) { return "Level_" + std::to_string(arena); }
+
+std::string record_key(int32_t arena) { return "FP_Arena_" + std::to_string(arena); }
 
 int32_t chasers_in_arena(int32_t arena) { return 2 + arena; }
-
-Prefab chaser_prefab(bool second_brain) {
-    return {second_brain ? "Hazmat_Chaser_2" : "Hazmat_Chaser_1", [second_brain](Object& root) {
-                Runtime& rt = root.runtime();
-                root.set_layer(kChaserLayer);
-                root.add<Root>();
-                // The knife cuts only this suit.
-                root.add<Label>().lable = "Injured_hazmat_suit";
-                auto& tag = root.add<Info_TAG>();
-                tag.factionID = 1;
-                tag.roletype = Info_TAG::role::Enemy;
-                auto& agent = root.add<NavAgent>();
-                agent.set_stopping_distance(1.4f);
-                agent.set_speed(second_brain ? 2.6f : 3.2f);
-                agent.set_radius(0.4f);
-                auto& animator = root.add<Animator>(chaser_controller());
-                auto& health = root.add<AI_Health>();
-                health.animator = &animator;
-                Object& point = rt.create_object("AttackPoint", &root);
-                point.transform().set_local_position(Vec3{0.0f, 1.0f, 0.9f});
-                if (second_brain) {
-                    auto& brain = root.add<Custom_Melee_AI_2>();
-                    brain.agent = &agent;
-                    brain.animator = &animator;
-                    brain.chase_distance = kChaseDistance;
-                    brain.targetLayer = kPlayerMask;
-                    brain.infinite_hyperarmor = true;
-                    brain.damageAmount = 25;
-                    Object& side = rt.create_object("AttackPoint2", &root);
-                    side.transform().set_local_position(Vec3{0.4f, 1.0f, 0.9f});
-                    brain.attackPoints = {&point, &side};
-                } else {
-                    auto& brain = root.add<Custom_Melee_AI_1>();
-                    brain.agent = &agent;
-                    brain.animator = &animator;
-                    brain.chase_distance = kChaseDistance;
-                    brain.targetLayer = kPlayerMask;
-                    brain.attackPoint = &point;
-                    brain.enable_backward = true;
-                    brain.enable_hyperarmor = true;
-                }
-                auto& knockback = root.add<KnockbackEffect>();
-                knockback.agent = &agent;
-                knockback.animator = &animator;
-
-                Object& limb = rt.create_object("Body", &root);
-                limb.set_layer(kChaserLayer);
-                limb.transform().set_local_position(Vec3{0.0f, 1.0f, 0.0f});
-                limb.add<SphereCollider>().set_radius(0.45f);
-                limb.add<RigidBody>().set_kinematic(true);
-                limb.add<ContactPointDetector>();
-            }};
-}
 
 void set_autopilot(Runtime& runtime, bool on) { runtime.class_state<AutopilotSwitch>().on = on; }
 
 void register_scenes(Runtime& runtime) {
+    runtime.scenes().register_scene(kLoadingScene, [](Runtime& rt) { build_loading(rt); });
+    runtime.scenes().register_scene(kDebugScene, [](Runtime& rt) { build_debug(rt); });
     for (int32_t number = 1; number <= kArenaCount; ++number)
         runtime.scenes().register_scene(arena_scene(number),
                                         [number](Runtime& rt) { build_arena(rt, number); });

@@ -6,6 +6,7 @@
 
 #include "engine/anim/animator.h"
 #include "engine/anim/animator_controller.h"
+#include "engine/core/maths.h"
 #include "engine/core/object.h"
 #include "engine/core/runtime.h"
 #include "engine/fx/damage_numbers.h"
@@ -374,7 +375,10 @@ void splash(Runtime& rt) {
 
 void camera(Runtime& rt) {
     Object& eye = rt.create_object("Main_Camera");
-    eye.transform().set_position(Vec3{0.0f, 14.0f, -14.0f});
+    // Above and behind the farm, looking down at its middle.
+    const Vec3 position{0.0f, 14.0f, -14.0f};
+    eye.transform().set_position(position);
+    eye.transform().set_rotation(maths::look_rotation(-position));
     eye.add<Camera>();
     auto& shake = eye.add<Camera_Shake>();
     shake.defaultShakeMagnitude = 0.1f;

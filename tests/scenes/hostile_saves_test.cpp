@@ -153,8 +153,9 @@ std::vector<GameKeys> game_keys() {
     {
         std::vector<Key> keys = {{"current_Level", Kind::Text}};
         numbered(keys, "FP_Arena_", 1, 3, Kind::Bool);
+        numbered(keys, "Level_", 1, 3, Kind::Bool);
         games.push_back({"Useless", keys, [](engine::Runtime& rt) {
-                             return rt.scenes().active_name().starts_with("FP_Arena_") &&
+                             return rt.scenes().active_name().starts_with("Level_") &&
                                     rt.find_first<scenes::fpgame::FpArenaRound>() != nullptr;
                          }});
     }

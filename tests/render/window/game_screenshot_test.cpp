@@ -81,7 +81,7 @@ std::vector<Game> games() {
         {"Velmora_Dustrel", "Level_1", 420, "", "Level_Text", tagged_enemies},
         {"Velmora_Quillet", "Farm", 420, "Hero_Health_Bar", "", tagged_enemies},
         {"Harvoc_Fight", "Fight_Arena", 420, "Player_Health_Bar", "", tagged_enemies},
-        {"Useless", "FP_Arena_1", 420, "HUD", "", objects_with<chaser::ChaserBrain>},
+        {"Useless", "Level_1", 420, "HUD", "", objects_with<chaser::ChaserBrain>},
     };
 }
 
