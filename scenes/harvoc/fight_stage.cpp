@@ -12,6 +12,7 @@
 #include "game/combat/spawn/character_instantiator.h"
 #include "game/combat/spawn/mode_manager.h"
 #include "game/combat/spawn/monster_spawner.h"
+#include "game/combat/spawn/ragdoll_on_off.h"
 #include "game/combat/spawn/ui_controll_hf.h"
 #include "game/core/ui/ui_slide_in_out.h"
 #include "game/flow/game_manager.h"
@@ -61,6 +62,11 @@ void FightStage::start() {
 }
 
 void FightStage::update() {
+    if (rival_ && !rival_limp_ && rival_->get<AI_Health>()->isDead) {
+        rival_limp_ = true;
+        rivals_fallen_ = engine::maths::saturating_add(rivals_fallen_, 1);
+        if (auto* ragdoll = rival_->get<Ragdoll_On_Off>()) ragdoll->ToggleRagdoll(true);
+    }
     engine::Object* hero = CharacterInstantiator::Instance().playerObject.get();
     if (hero == bound_hero_.get() && rival_.get() == bound_rival_.get()) return;
     // The fighters replaced leave at the end of the frame they were replaced in.
@@ -112,14 +118,14 @@ void FightStage::place_rival() {
     const int32_t level = LevelManager_Single_Scene_Type::Instance().currentLevelIndex;
     const std::size_t index =
         std::min(static_cast<std::size_t>(std::max(level, int32_t{1}) - 1), rivals.size() - 1);
-    engine::Object& rival =
-        runtime().instantiate(fighter_prefab(rivals[index]), rivalPoint->transform().position(),
-                              rivalPoint->transform().rotation());
+    engine::Object& rival = runtime().instantiate(
+        rival_prefab(rivals[index]), rivalPoint->transform().position(), rivalPoint->transform().rotation());
     auto* tag = rival.get<Info_TAG>();
     tag->roletype = Info_TAG::role::Enemy;
     tag->factionID = kMonsterFaction;
     rival.get<AI_Health>()->init();
     rival_ = &rival;
+    rival_limp_ = false;
 }
 
 void FightStage::bind_bars() {

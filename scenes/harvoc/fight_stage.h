@@ -33,6 +33,8 @@ public:
     void next_fight();
 
     engine::Object* rival() const { return rival_.get(); }
+    // Rivals of this scene let go limp when they fell.
+    int32_t rivals_fallen() const { return rivals_fallen_; }
 
 private:
     void place_hero();
@@ -41,6 +43,9 @@ private:
     void bind_bars();
 
     engine::Ref<engine::Object> rival_;
+    // Whether the fallen rival has been let go limp.
+    bool rival_limp_ = false;
+    int32_t rivals_fallen_ = 0;
     // Who the bars show; bound a frame after a change, once the fighters replaced are gone.
     engine::Ref<engine::Object> bound_hero_;
     engine::Ref<engine::Object> bound_rival_;

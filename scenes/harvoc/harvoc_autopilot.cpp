@@ -5,12 +5,15 @@
 #include "engine/core/object.h"
 #include "engine/core/runtime.h"
 #include "engine/ui/button.h"
+#include "engine/ui/canvas_group.h"
 #include "engine/ui/rect_transform.h"
 #include "game/combat/spawn/mode_manager.h"
 #include "game/combat/spawn/ui_controll_hf.h"
 #include "game/core/ui/ui_slide_in_out.h"
 #include "game/flow/level_manager_single_scene_type.h"
 #include "game/flow/loading_and_disappear.h"
+#include "game/flow/loading_manager_type2.h"
+#include "game/flow/splash_manager.h"
 #include "game/progression/heroes/hero_selection_manager.h"
 #include "game/progression/heroes/upgrade_and_envolution_manager.h"
 #include "game/progression/wallet/coin_manager.h"
@@ -36,6 +39,8 @@ constexpr std::size_t kStrongHero = 1;
 
 }  // namespace
 
+bool& HarvocAutopilot::retried_once() { return runtime().class_state<Retried>().done; }
+
 bool HarvocAutopilot::press_after_reading(engine::Button* button) {
     reading_ += runtime().unscaled_delta_time();
     if (reading_ < reading_pause || !shown(button) || !button->click()) return false;
@@ -43,8 +48,23 @@ bool HarvocAutopilot::press_after_reading(engine::Button* button) {
     return true;
 }
 
+bool HarvocAutopilot::starting() {
+    if (started_) return false;
+    if (!looked_) {
+        looked_ = true;
+        splash_ = runtime().find_first<Splash_Manager>();
+        loading_ = runtime().find_first<Loading_Manager_Type2>();
+    }
+    // The splash hides itself at its end; the overlay is over once its background has faded.
+    if (splash_ && splash_->object().active_self()) return true;
+    if (loading_ && loading_->bg_canvasGroup && loading_->bg_canvasGroup->alpha() > 0.0f) return true;
+    started_ = true;
+    return false;
+}
+
 void HarvocAutopilot::update() {
     if (!LevelManager_Single_Scene_Type::HasReference() || !Mode_Manager::HasReference()) return;
+    if (starting()) return;
     if (results()) return;
     if (Loading_And_Disappear::HasReference() && Loading_And_Disappear::Instance().isCoroutineRunning) {
         reading_ = 0.0f;
@@ -65,6 +85,12 @@ bool HarvocAutopilot::results() {
         return true;
     }
     if (levels.level_faild_ui && levels.level_faild_ui->active_self()) {
+        // The first loss of a launch is retried from a fresh scene; later ones go back to the farm.
+        if (!retried_once()) {
+            auto* retry = levels.level_faild_ui->find_child("Retry_Button");
+            if (retry && press_after_reading(retry->get<engine::Button>())) retried_once() = true;
+            return true;
+        }
         auto* lose = levels.level_faild_ui->get_in_children<engine::Button>();
         if (press_after_reading(lose)) {
             fighting_ = false;

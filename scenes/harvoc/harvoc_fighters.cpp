@@ -15,6 +15,7 @@
 #include "game/combat/ai/info_tag.h"
 #include "game/combat/ai/ragdoll_manager.h"
 #include "game/combat/pooler_object_reset.h"
+#include "game/combat/spawn/ragdoll_on_off.h"
 #include "game/core/pool/pool_object_info.h"
 #include "scenes/common/stage_rig.h"
 #include "scenes/harvoc/farm_yield.h"
@@ -73,6 +74,14 @@ Prefab fighter_prefab(const FighterStats& stats) {
                 Object& spine = limb(hips, "Spine", Vec3{0.0f, 0.4f, 0.0f});
                 limb(spine, "Head", Vec3{0.0f, 0.45f, 0.0f});
                 root.add<RagdollManager>().animator = &animator;
+            }};
+}
+
+Prefab rival_prefab(const FighterStats& stats) {
+    Prefab base = fighter_prefab(stats);
+    return {stats.name, [base](Object& root) {
+                base.build(root);
+                root.add<Ragdoll_On_Off>();
             }};
 }
 

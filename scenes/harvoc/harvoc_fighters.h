@@ -27,6 +27,10 @@ struct FighterStats {
 // by whoever places it.
 engine::Prefab fighter_prefab(const FighterStats& stats);
 
+// A rival of the ring: a fighter with the simpler ragdoll switch beside its ragdoll manager, for
+// the ring to drop it limp the moment it falls.
+engine::Prefab rival_prefab(const FighterStats& stats);
+
 struct MonsterStats {
     // Also the pool tag it is taken and returned under.
     std::string name;

@@ -9,6 +9,8 @@
 #include "engine/core/object.h"
 #include "engine/core/runtime.h"
 #include "engine/fx/damage_numbers.h"
+#include "engine/media/audio_clip.h"
+#include "engine/media/audio_source.h"
 #include "engine/nav/nav_surface.h"
 #include "engine/nav/nav_world.h"
 #include "engine/physics/box_collider.h"
@@ -26,12 +28,23 @@
 #include "game/combat/spawn/fight.h"
 #include "game/combat/spawn/mode_manager.h"
 #include "game/combat/spawn/monster_spawner.h"
+#include "game/combat/spawn/ragdoll_on_off.h"
 #include "game/combat/spawn/ui_controll_hf.h"
+#include "game/core/audio/audio_crossfade.h"
+#include "game/core/audio/gui_sound.h"
 #include "game/core/pool/object_pooler.h"
+#include "game/core/ui/button_juice.h"
+#include "game/core/ui/text_fader.h"
+#include "game/core/ui/ui_scale_loop.h"
 #include "game/core/ui/ui_slide_in_out.h"
+#include "game/core/util/unparent_children.h"
 #include "game/flow/game_manager.h"
 #include "game/flow/level_manager_single_scene_type.h"
+#include "game/flow/level_progress_dotted_linear_progress_bar_manager.h"
 #include "game/flow/loading_and_disappear.h"
+#include "game/flow/loading_manager_type2.h"
+#include "game/flow/reload_scene.h"
+#include "game/flow/splash_manager.h"
 #include "game/progression/heroes/hero_selection_manager.h"
 #include "game/progression/heroes/hero_upgrade_skill_manager.h"
 #include "game/progression/heroes/upgrade_and_envolution_manager.h"
@@ -39,6 +52,7 @@
 #include "game/progression/wallet/gem_manager.h"
 #include "game/services/ads/pellix_unlock_character_reward.h"
 #include "scenes/common/stage_rig.h"
+#include "scenes/common/startup_services.h"
 #include "scenes/harvoc/fight_stage.h"
 #include "scenes/harvoc/harvoc_autopilot.h"
 #include "scenes/harvoc/harvoc_fighters.h"
@@ -111,6 +125,10 @@ void managers(Runtime& rt) {
     game.gameType = GameType::Harvoc_Fight;
     // No first-play tutorial in this scene to switch saving on.
     game.allow_save = true;
+    // Sign-in, server time, analytics, the banner, interstitial and app-open placements, the
+    // internet check, screen sleep and frame rate: made by the first build of the launch and kept
+    // through a reload.
+    startup_services(rt);
     rt.create_object("Fight").add<Fight>();
 
     Object& wallet = rt.create_object("Wallets");
@@ -129,10 +147,15 @@ void pools(Runtime& rt) {
 void spawners(Runtime& rt) {
     auto& monsters = rt.create_object("MonsterSpawner").add<MonsterSpawner>();
     monsters.spawnInterval = 2.0f;
+    // Laid out under one holder at the origin and let loose where they stand on start.
+    Object& holder = rt.create_object("Spawn_Points");
+    holder.add<UnparentChildren>();
     for (int i = 0; i < 4; ++i) {
         const float x = -6.0f + 4.0f * static_cast<float>(i);
-        monsters.spawnPoints.emplace_back(&point(rt, "Monster_Point_" + std::to_string(i + 1),
-                                                 Vec3{x, 0.0f, 5.0f + static_cast<float>(i % 2)}, 180.0f));
+        Object& at = point(rt, "Monster_Point_" + std::to_string(i + 1),
+                           Vec3{x, 0.0f, 5.0f + static_cast<float>(i % 2)}, 180.0f);
+        at.set_parent(&holder);
+        monsters.spawnPoints.emplace_back(&at);
     }
     auto& bosses = rt.create_object("Boss_Spawner").add<Boss_Spawner>();
     bosses.objectPoolerName = "Ogre";
@@ -248,7 +271,81 @@ std::shared_ptr<AnimatorController> cover_controller() {
     return c;
 }
 
+// The click every main button makes.
+void click_sound(Runtime& rt) {
+    Object& root = rt.create_object("GUI_Sound");
+    root.add<AudioSource>();
+    root.add<GUI_Sound>().clickSound = make_audio_clip("Click", 0.1f);
+}
+
+// A main button: it clicks and, unless something else already scales it, punches when pressed.
+void main_button(Button& button, bool punch = true) {
+    button.object().add<Button_Sound>();
+    if (punch) button.object().add<ButtonJuice>();
+}
+
+// The splash of a launch: a flash with its sound, then it disappears and the app-open ad shows.
+void splash(Runtime& rt) {
+    auto controller = std::make_shared<AnimatorController>("Splash");
+    controller->add_state("Idle", AnimationClip("Splash_Idle", 1.0f, true));
+    AnimationClip flash("Splash_Flash", 2.5f);
+    flash.add_event(0.1f, "flash_sound").add_event(1.0f, "disappear");
+    controller->add_state("flash", flash);
+    AnimationClip gone("Splash_Disappear", 0.5f);
+    gone.add_event(1.0f, "on_splash_end");
+    controller->add_state("disappear", gone);
+
+    Object& root = rt.create_object("Splash");
+    root.add<Animator>(controller);
+    root.add<AudioSource>();
+    auto& manager = root.add<Splash_Manager>();
+    manager.splash_object = &rt.create_object("Splash_Image", &root);
+    manager.show_open_ad_when_loading_end = true;
+}
+
+// The start overlay: the farm already plays under it while its bar fills and it fades away.
+void loading_overlay(Runtime& rt) {
+    Object& root = rt.create_object("Loading");
+    auto& loading = root.add<Loading_Manager_Type2>();
+    loading.bg_canvasGroup = &root.add<CanvasGroup>();
+    Object& icon = rt.create_object("Loading_Icon", &root);
+    loading.loading_icon_canvasGroup1 = &icon.add<CanvasGroup>();
+    Object& bar = rt.create_object("Loading_Bar", &root);
+    loading.loading_bar_canvasGroup2 = &bar.add<CanvasGroup>();
+    loading.slider = &bar.add<Slider>();
+}
+
+// The farm's music and the challenge's, faded into each other on the mode switch.
+AudioCrossfade& music(Runtime& rt) {
+    Object& root = rt.create_object("Music");
+    auto& fader = root.add<AudioCrossfade>();
+    for (const char* description : {"BG", "Challenge"}) {
+        auto& source = rt.create_object(std::string(description) + "_Music", &root).add<AudioSource>();
+        source.set_loop(true);
+        fader.audioClipDataArray.emplace_back(description, &source, 0.8f);
+    }
+    fader.audioSource1 = fader.audioClipDataArray.front().audioSource;
+    return fader;
+}
+
+// A dot per level over the HUD; the current one pulses.
+LevelProgress_Dotted_Linear_Progress_Bar_Manager& level_dots(Runtime& rt, Object& hud) {
+    auto pulse = std::make_shared<AnimatorController>("Dot_Pulse");
+    pulse->add_state("Pulse", AnimationClip("Dot_Pulse", 0.8f, true));
+    Object& row = rt.create_object("Level_Dots", &hud);
+    auto& dots = row.add<LevelProgress_Dotted_Linear_Progress_Bar_Manager>();
+    dots.levelText = &text(rt, "Level_Text", row);
+    for (int32_t i = 0; i < kLevelCount; ++i) {
+        Object& dot = rt.create_object("Dot_" + std::to_string(i + 1), &row);
+        dots.progressCircles.emplace_back(&dot.add<Image>());
+        dots.circleAnimators.emplace_back(&dot.add<Animator>(pulse));
+    }
+    return dots;
+}
+
 void build_fight_scene(Runtime& rt) {
+    // The splash and the start overlay belong to the launch, not to a reload after a lost fight.
+    const bool launch = !Splash_Manager::splashPlayed();
     managers(rt);
     walkable_floor(rt, 2.0f * kFieldHalf);
     rt.system<NavWorld>().rebuild();
@@ -266,6 +363,9 @@ void build_fight_scene(Runtime& rt) {
     fight_bar(rt, panels.player_info_ui->object(), Info_TAG::role::Player);
     fight_bar(rt, panels.enemy_info_ui->object(), Info_TAG::role::Enemy);
     heroes(rt, panels.character_select_button_ui->object());
+    Text& tap = text(rt, "Tap_To_Fight", panels.fight_button_ui->object());
+    tap.set_text("Tap to fight");
+    tap.object().add<TextFader>();
 
     Object& hud_bar = rt.create_object("Player_Health_Bar", &hud);
     auto& slider_bar = hud_bar.add<Health_UI_Bar_2D_ui_Slider_Manager>();
@@ -284,10 +384,18 @@ void build_fight_scene(Runtime& rt) {
     Object& failed = rt.create_object("Level_Failed_Window", &hud);
     levels.level_faild_ui = &failed;
     Button& lose_continue = button(rt, "Continue_Button", failed);
+    auto& reload = failed.add<Reload_Scene>();
+    Button& retry = button(rt, "Retry_Button", failed);
     failed.set_active(false);
+    auto& dots = level_dots(rt, hud);
 
     auto& modes = rt.create_object("Mode_Manager").add<Mode_Manager>();
     modes.switch_challenge_mode_button = &button(rt, "Challenge_Button", hud);
+    {
+        auto& pulse = modes.switch_challenge_mode_button->object().add<UIScaleLoop>();
+        pulse.targetUI = &modes.switch_challenge_mode_button->object().add<RectTransform>();
+        pulse.endScale = Vec3{1.15f, 1.15f, 1.15f};
+    }
     modes.switch_traning_mode_button = &button(rt, "Training_Button", hud);
     modes.switch_traning_mode_button->object().set_active(false);
     modes.switch_challenge_mode_ui = &rt.create_object("Challenge_Mode_Panel", &hud).add<RectTransform>();
@@ -300,28 +408,52 @@ void build_fight_scene(Runtime& rt) {
     stage.rivalPoint = &point(rt, "Rival_Point", Vec3{0.0f, 0.0f, 4.0f}, 180.0f);
     stage.rivals = rivals();
 
+    AudioCrossfade& tunes = music(rt);
+    Button& fight_button = button(rt, "Fight_Button", panels.fight_button_ui->object());
+    if (launch) {
+        splash(rt);
+        loading_overlay(rt);
+    }
+
+    click_sound(rt);
+    main_button(*modes.switch_challenge_mode_button, false);
+    for (Button* b : {modes.switch_traning_mode_button.get(), &fight_button,
+                      levels.level_continue_button.get(), &lose_continue, &retry})
+        main_button(*b);
+
     // The buttons' bindings.
+    Ref<AudioCrossfade> tunes_ref = &tunes;
+    Ref<LevelProgress_Dotted_Linear_Progress_Bar_Manager> dots_ref = &dots;
+    Ref<Reload_Scene> reload_ref = &reload;
     Ref<Mode_Manager> mode_ref = &modes;
     Ref<FightStage> stage_ref = &stage;
     Ref<LevelManager_Single_Scene_Type> level_ref = &levels;
     Ref<UI_Controll_HF> panels_ref = &panels;
-    modes.switch_challenge_mode_button->add_listener(modes,
-                                                     [mode_ref] { mode_ref->switch_to_challenge_mode(); });
-    modes.switch_traning_mode_button->add_listener(modes,
-                                                   [mode_ref] { mode_ref->switch_to_training_mode(); });
-    Button& fight_button = button(rt, "Fight_Button", panels.fight_button_ui->object());
+    modes.switch_challenge_mode_button->add_listener(modes, [mode_ref, tunes_ref] {
+        mode_ref->switch_to_challenge_mode();
+        if (tunes_ref) tunes_ref->StartCrossfade("Challenge");
+    });
+    modes.switch_traning_mode_button->add_listener(modes, [mode_ref, tunes_ref] {
+        mode_ref->switch_to_training_mode();
+        if (tunes_ref) tunes_ref->StartCrossfade("BG");
+    });
     fight_button.add_listener(panels, [panels_ref] {
         Fight::Instance().onfight();
         panels_ref->set_on_fight_ui();
     });
-    levels.level_continue_button->add_listener(levels, [level_ref, stage_ref] {
+    levels.level_continue_button->add_listener(levels, [level_ref, stage_ref, dots_ref] {
         level_ref->on_pass_level_window_continue();
+        if (dots_ref) dots_ref->PassLevel();
         if (stage_ref) stage_ref->next_fight();
     });
     lose_continue.add_listener(levels, [level_ref, panels_ref, stage_ref] {
         level_ref->on_level_lose_window_continue();
         panels_ref->set_on_level_lose_continue_ui();
         if (stage_ref) stage_ref->next_fight();
+    });
+
+    retry.add_listener(reload, [reload_ref] {
+        if (reload_ref) reload_ref->reload_scene();
     });
 
     if (rt.class_state<AutopilotSwitch>().on) rt.create_object("Autopilot").add<HarvocAutopilot>();

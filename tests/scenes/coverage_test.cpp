@@ -78,7 +78,6 @@ const std::map<std::string_view, std::string_view> kNoSceneNeeded = {
 // scene lands (the test names any that a scene now carries); none is added.
 const std::set<std::string_view> kNotYetInAScene = {
     "Apply_One_Time_Damage_To_AI_Check_By_Trigger",
-    "AudioCrossfade",
     "Auto_Camrail_TargetBinder",
     "Auto_Init_AI",
     "BodyAnimator_Third_Person",
@@ -90,21 +89,18 @@ const std::set<std::string_view> kNotYetInAScene = {
     "Equipment_Display_Manager",
     "Equipment_UI_Manager",
     "Iron_Chain",
-    "LevelProgress_Dotted_Linear_Progress_Bar_Manager",
     "Mystery_Chest_And_Target_Distance_Check",
     "OnCompleteEvent",
     "Pellix_MysteryChest_Reward",
     "Ragdoll_On_Off",
     "Raw_Image_Object_Manager",
     "RaycastShooter",
-    "Reload_Scene",
     "Third_Person_Animation",
     "Third_Person_Avoidence",
     "Third_Person_Foot_Step",
     "Toast_Component",
     "Trigger_Detection",
     "UIScaleBounce_Up",
-    "UnparentChildren",
 };
 
 constexpr double kFrame = 1.0 / 60.0;

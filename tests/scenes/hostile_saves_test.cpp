@@ -147,6 +147,7 @@ std::vector<GameKeys> game_keys() {
     {
         std::vector<Key> keys = hero_keys({"Brute", "Titan"});
         keys.push_back({"level_index", Kind::Int32});
+        keys.push_back({"currentLevel", Kind::Int32});
         numbered(keys, "level_completed_", 1, 5, Kind::Bool);
         games.push_back({"Harvoc_Fight", keys, farm_playable});
     }

@@ -4,27 +4,42 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "engine/ads/ad_service_host.h"
+#include "engine/ads/simulated_ad_service.h"
+#include "engine/analytics/analytics_host.h"
+#include "engine/analytics/recording_analytics.h"
 #include "engine/core/log.h"
 #include "engine/core/object.h"
 #include "engine/core/runtime.h"
 #include "engine/store/save_store.h"
 #include "engine/store/store_service.h"
 #include "engine/ui/button.h"
+#include "engine/ui/canvas_group.h"
 #include "engine/ui/rect_transform.h"
 #include "game/combat/ai/ai_health.h"
 #include "game/combat/ai/info_tag.h"
 #include "game/combat/ai/pvp_2d_health_bar.h"
 #include "game/combat/spawn/character_instantiator.h"
+#include "game/combat/spawn/fight.h"
 #include "game/combat/spawn/mode_manager.h"
 #include "game/combat/spawn/monster_spawner.h"
 #include "game/combat/spawn/ui_controll_hf.h"
 #include "game/flow/level_manager_single_scene_type.h"
+#include "game/flow/level_progress_dotted_linear_progress_bar_manager.h"
 #include "game/flow/loading_and_disappear.h"
+#include "game/flow/loading_manager_type2.h"
 #include "game/progression/heroes/upgrade_and_envolution_manager.h"
 #include "game/progression/wallet/coin_manager.h"
+#include "game/services/ads/pellix_banner.h"
+#include "game/services/ads/pellix_interstitial_ads.h"
+#include "game/services/ads/pellix_open_ad.h"
+#include "game/services/net/check_internet_connection.h"
+#include "game/services/online/orvane_service_manager.h"
+#include "game/services/online/time_manager.h"
 #include "scenes/catalog.h"
 #include "scenes/harvoc/farm_yield.h"
 #include "scenes/harvoc/fight_stage.h"
@@ -137,7 +152,8 @@ TEST(HarvocPlay, WithCoinsSavedTheAutopilotBuysTheStrongerHeroThenMoreMonstersAn
         ASSERT_TRUE(rt.scenes().load(scenes::harvoc::kFightScene));
         rt.step(kFrame);
         auto* farm = rt.find_first<Upgrade_And_Envolution_Manager>();
-        ASSERT_TRUE(play_until(rt, watcher, 15.0, [&] { return farm->upgrade_stats_level == 3; }))
+        // The splash and the start overlay come first.
+        ASSERT_TRUE(play_until(rt, watcher, 30.0, [&] { return farm->upgrade_stats_level == 3; }))
             << "the farm got no more monsters";
         const engine::Object* hero = rt.find_first<CharacterInstantiator>()->playerObject.get();
         ASSERT_NE(hero, nullptr);
@@ -159,6 +175,77 @@ TEST(HarvocPlay, WithCoinsSavedTheAutopilotBuysTheStrongerHeroThenMoreMonstersAn
     ASSERT_NE(hero, nullptr) << "the chosen hero stands on the field from the start";
     EXPECT_EQ(hero->get<AI_Health>()->maxHealth, 170.0f);
     EXPECT_EQ(next.find_first<MonsterSpawner>()->maxSpawnCount, 3);
+}
+
+std::vector<std::string> progression(const engine::RecordingAnalytics& analytics,
+                                     engine::ProgressionStatus status) {
+    std::vector<std::string> names;
+    for (const auto& e : analytics.events(engine::AnalyticsEventKind::Progression))
+        if (e.status == status) names.push_back(e.name);
+    return names;
+}
+
+// A launch from the first scene: splash and app-open ad, the start overlay over a farm that
+// already plays, sign-in and server time, analytics, every placement's first load and the
+// internet check; then a level passed and reported, and a lost fight retried from a reloaded
+// scene that keeps the launch's services.
+TEST(HarvocPlay, TheLaunchStartsEveryServiceAndTheRoadReportsToThem) {
+    fixtures::TempSaveDir dir;
+    engine::Runtime rt(settings(dir));
+    scenes::register_game(rt, "Harvoc_Fight");
+    auto& analytics = engine::install_analytics(rt, std::make_unique<engine::RecordingAnalytics>());
+    auto& ads = dynamic_cast<engine::SimulatedAdService&>(engine::ad_service(rt));
+    HarvocWatcher watcher;
+    engine::LogCapture log;
+    ASSERT_TRUE(rt.scenes().load(scenes::harvoc::kFightScene));
+    rt.step(kFrame);
+    engine::Object* splash = rt.find_object("Splash");
+    ASSERT_NE(splash, nullptr);
+    EXPECT_TRUE(splash->active_self());
+    engine::Object* services = rt.find_object("Services");
+    ASSERT_NE(services, nullptr);
+
+    ASSERT_TRUE(play_until(rt, watcher, 6.0, [&] { return !splash->active_self(); })) << "the splash stayed";
+    EXPECT_EQ(ads.show_count(), 1) << "the app-open ad shows as the splash ends";
+    const auto* overlay = rt.find_first<Loading_Manager_Type2>()->bg_canvasGroup.get();
+    ASSERT_TRUE(play_until(rt, watcher, 15.0, [&] { return overlay->alpha() <= 0.0f; }))
+        << "the start overlay never faded";
+    EXPECT_TRUE(log.contains(engine::LogLevel::Info, "Loading end"));
+    EXPECT_TRUE(log.contains(engine::LogLevel::Info, "App open ad recorded an impression."));
+    // The farm went on under the overlay.
+    EXPECT_GE(rt.class_state<scenes::harvoc::FarmTally>().monsters, 1);
+    EXPECT_GT(rt.find_first<Time_Manager>()->currentTimestamp, 0);
+    EXPECT_TRUE(analytics.initialized());
+    EXPECT_NE(rt.find_first<Pellix_Banner>()->_bannerView, nullptr);
+    EXPECT_NE(rt.find_first<Pellix_Interstitial_Ads>()->_interstitialAd, nullptr);
+    EXPECT_NE(rt.find_first<Pellix_Open_Ad>()->_appOpenAd, nullptr)
+        << "a fresh app-open ad after the shown one";
+    EXPECT_TRUE(Check_Internet_Connection::lastCheckSuccessful());
+
+    ASSERT_TRUE(play_until(rt, watcher, 100.0, [&] { return levels(rt).currentLevelIndex == 2; }))
+        << "no level passed";
+    EXPECT_EQ(progression(analytics, engine::ProgressionStatus::Complete), std::vector<std::string>{"1"});
+    EXPECT_EQ(rt.find_first<LevelProgress_Dotted_Linear_Progress_Bar_Manager>()->getCurrentLevel(), 1);
+    EXPECT_EQ(engine::save_store(rt).load("currentLevel", int32_t{0}), 1);
+    EXPECT_GE(rt.find_first<scenes::harvoc::FightStage>()->rivals_fallen(), 1);
+
+    // The next rival wins: the hero falls as soon as the fight is on.
+    auto* stage = rt.find_first<scenes::harvoc::FightStage>();
+    ASSERT_TRUE(
+        play_until(rt, watcher, 20.0, [&] { return stage->rival() && Fight::Instance().is_on_fight; }));
+    rt.find_first<CharacterInstantiator>()->playerObject->get<AI_Health>()->DebugDamageAndKill();
+    ASSERT_TRUE(play_until(rt, watcher, 10.0, [&] { return watcher.scene_builds() == 2; }))
+        << "the lost fight was not retried";
+    EXPECT_EQ(progression(analytics, engine::ProgressionStatus::Fail), std::vector<std::string>{"2"});
+    rt.step(kFrame);
+    EXPECT_EQ(rt.find_object("Services"), services) << "the reload kept the launch's services";
+    EXPECT_EQ(rt.find_all<OrvaneServiceManager>().size(), 1u);
+    EXPECT_EQ(rt.find_object("Splash"), nullptr) << "the splash plays once a launch";
+    EXPECT_EQ(rt.find_first<Loading_Manager_Type2>(), nullptr);
+    EXPECT_EQ(levels(rt).currentLevelIndex, 2) << "the retry is the same level";
+    EXPECT_EQ(ads.show_count(), 1);
+    EXPECT_TRUE(log.texts(engine::LogLevel::Warning).empty()) << log.texts(engine::LogLevel::Warning).front();
+    EXPECT_TRUE(log.texts(engine::LogLevel::Error).empty()) << log.texts(engine::LogLevel::Error).front();
 }
 
 // A challenge set up by hand, as a player would: the mode button, then the fight button.
