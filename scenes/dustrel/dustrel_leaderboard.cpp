@@ -18,6 +18,8 @@
 #include "game/progression/leaderboard/leader_board_markers.h"
 #include "game/progression/leaderboard/random_country_generator.h"
 #include "game/progression/leaderboard/random_name_generator.h"
+#include "game/progression/leaderboard/scroll_view_focus.h"
+#include "scenes/dustrel/leaderboard_rows.h"
 
 using namespace engine;
 
@@ -25,32 +27,7 @@ namespace scenes::dustrel {
 
 namespace {
 
-constexpr float kRowWidth = 600.0f;
-constexpr float kRowHeight = 80.0f;
-
-// Anchored and pivoted at the lower-left corner of its parent, so `at` reads as screen space.
-Object& element(Runtime& rt, const std::string& name, UiRect at, Object* parent) {
-    Object& o = rt.create_object(name, parent);
-    RectTransform& r = ensure_rect(o);
-    r.set_anchors(Vec2{0.0f}, Vec2{0.0f});
-    r.set_pivot(Vec2{0.0f});
-    r.set_size_delta(at.size);
-    r.set_anchored_position(at.position);
-    return o;
-}
-
-template <class Marker, class Widget>
-void row_part(Runtime& rt, Object& row, const std::string& name, UiRect at) {
-    Object& o = element(rt, name, at, &row);
-    o.add<Widget>();
-    o.add<Marker>();
-}
-
-void row_texts(Runtime& rt, Object& row) {
-    ensure_rect(row).set_size_delta({kRowWidth, kRowHeight});
-    row_part<Rank_Text, Text>(rt, row, "Rank", {{0, 0}, {120, kRowHeight}});
-    row_part<Name_Text, Text>(rt, row, "Name", {{200, 0}, {400, kRowHeight}});
-}
+constexpr RowSize kRow{600.0f, 80.0f};
 
 }  // namespace
 
@@ -62,15 +39,15 @@ Leader_Board_Manager& build_leaderboard(Runtime& rt, LevelManager_TransitionType
     auto& countries = rt.create_object("Random_Country_Generator").add<Random_Country_Generator>();
     for (auto& country : countries.countries) country.countryImage = "flag_" + country.countryName;
 
-    Object& board_object = element(rt, "Leaderboard", {{0, 0}, {1920, 1080}}, &canvas);
+    Object& board_object = ui_element(rt, "Leaderboard", {{0, 0}, {1920, 1080}}, &canvas);
     auto& group = board_object.add<CanvasGroup>();
     group.set_alpha(0.0f);
     group.set_interactable(false);
     group.set_blocks_raycasts(false);
-    Object& view = element(rt, "Viewport", {{660, 140}, {kRowWidth, 800}}, &board_object);
+    Object& view = ui_element(rt, "Viewport", {{660, 140}, {kRow.width, 800}}, &board_object);
     auto& scroll = view.add<ScrollView>();
     scroll.set_horizontal(false);
-    Object& list = element(rt, "Content", {{0, 0}, {kRowWidth, 0}}, &view);
+    Object& list = ui_element(rt, "Content", {{0, 0}, {kRow.width, 0}}, &view);
     auto* content = list.get<RectTransform>();
     content->set_anchors({0, 1}, {1, 1});
     content->set_pivot({0.5f, 1.0f});
@@ -80,19 +57,19 @@ Leader_Board_Manager& build_leaderboard(Runtime& rt, LevelManager_TransitionType
     scroll.set_content(content);
 
     Object& me_row = rt.create_object("Me", &list);
-    row_texts(rt, me_row);
+    row_texts(rt, me_row, kRow);
     me_row.find_child("Name")->get<Text>()->set_text("You");
     me_row.add<Leader_Board_Me>();
     me_row.add<CanvasGroup>();
-    Object& stand_in = element(rt, "Me_Climbing", {{660, 500}, {kRowWidth, kRowHeight}}, &canvas);
-    row_texts(rt, stand_in);
+    Object& stand_in = ui_element(rt, "Me_Climbing", {{660, 500}, {kRow.width, kRow.height}}, &canvas);
+    row_texts(rt, stand_in, kRow);
     stand_in.find_child("Name")->get<Text>()->set_text("You");
     stand_in.add<CanvasGroup>().set_alpha(0.0f);
     auto& next =
-        element(rt, "Leaderboard_Continue_Button", {{860, 40}, {200, 80}}, &board_object).add<Button>();
+        ui_element(rt, "Leaderboard_Continue_Button", {{860, 40}, {200, 80}}, &board_object).add<Button>();
     next.set_interactable(false);
     next.add_listener(levels, [&levels] { levels.on_leaderboard_continue(); });
-    Object& cover = element(rt, "Leaderboard_Loading", {{0, 0}, {1920, 1080}}, &canvas);
+    Object& cover = ui_element(rt, "Leaderboard_Loading", {{0, 0}, {1920, 1080}}, &canvas);
 
     auto& board = board_object.add<Leader_Board_Manager>();
     // The player starts at the foot of the board, so every pass has ranks to climb.
@@ -106,16 +83,10 @@ Leader_Board_Manager& build_leaderboard(Runtime& rt, LevelManager_TransitionType
     board.content = content;
     board.recycle_bounds = view.get<RectTransform>();
     board.loaing_leader_board_ui = &cover;
-    board.competitorPrefab =
-        Prefab{"Competitor", [](Object& root) {
-                   Runtime& r = root.runtime();
-                   row_texts(r, root);
-                   row_part<Leader_Board_Icon, Image>(r, root, "Flag", {{130, 10}, {60, 60}});
-               }};
-    board.emptyPrefab = Prefab{"Empty", [](Object& root) {
-                                   ensure_rect(root).set_size_delta({kRowWidth, kRowHeight});
-                                   root.add<Empty>();
-                               }};
+    board.competitorPrefab = competitor_prefab(kRow);
+    board.emptyPrefab = empty_row_prefab(kRow);
+    // The board centres the player's row through the focus helper as it climbs.
+    board_object.add<ScrollViewFocus>();
     return board;
 }
 

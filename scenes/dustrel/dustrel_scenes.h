@@ -3,8 +3,6 @@
 #include <cstdint>
 #include <string>
 
-#include "engine/core/prefab.h"
-
 namespace engine {
 class Runtime;
 }
@@ -25,11 +23,9 @@ int32_t enemies_in_level(int32_t level);
 // Deaths that pass a level: the fallen of either side count.
 int32_t deaths_to_pass(int32_t level);
 
-// A brawler tagged "AI" with its brain, punch, fighter health and 3D bar; the hero is the
-// sturdier of the two.
-engine::Prefab brawler_prefab(bool hero);
-
-// "Loading", the timed overlay that hands over to the saved level, and "Level_1" .. "Level_5".
+// "Loading", where the launch starts (splash, app-open ad, services) under the timed overlay that
+// hands over to the saved level, and "Level_1" .. "Level_5", where the heroes fight and the player
+// throws at the enemy line.
 // With the autopilot, every scene also gets the demo player that presses the buttons.
 void register_scenes(engine::Runtime& runtime);
 

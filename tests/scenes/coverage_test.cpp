@@ -78,20 +78,16 @@ const std::map<std::string_view, std::string_view> kNoSceneNeeded = {
 // scene lands (the test names any that a scene now carries); none is added.
 const std::set<std::string_view> kNotYetInAScene = {
     "Apply_One_Time_Damage_To_AI_Check_By_Trigger",
-    "ArrowController",
     "Auto_Camrail_TargetBinder",
     "Auto_Init_AI",
     "BodyAnimator_Third_Person",
-    "BrickController",
     "CameraCollision_Avoidance",
     "Camrail_Manager",
     "ChestShake",
     "Chest_Manager",
-    "DestroyParticles",
     "Equipment_Display",
     "Equipment_Display_Manager",
     "Equipment_UI_Manager",
-    "Exp_UI_Bar_2D_Space_Manager",
     "Iron_Chain",
     "Mystery_Chest_And_Target_Distance_Check",
     "OnCompleteEvent",
@@ -99,16 +95,12 @@ const std::set<std::string_view> kNotYetInAScene = {
     "Ragdoll_On_Off",
     "Raw_Image_Object_Manager",
     "RaycastShooter",
-    "ScrollViewFocus",
-    "Spawn_Object_In_Front_Of_Camera_With_Formation",
     "Third_Person_Animation",
     "Third_Person_Avoidence",
     "Third_Person_Foot_Step",
     "Toast_Component",
-    "TouchInputManager",
     "Trigger_Detection",
     "UIScaleBounce_Up",
-    "look_at_target",
 };
 
 constexpr double kFrame = 1.0 / 60.0;

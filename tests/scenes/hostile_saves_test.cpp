@@ -103,7 +103,11 @@ std::vector<GameKeys> game_keys() {
                          }});
     }
     {
-        std::vector<Key> keys = {{"current_Level", Kind::Text}, {"me_spawn_index", Kind::Int32}};
+        std::vector<Key> keys = {{"current_Level", Kind::Text},
+                                 {"me_spawn_index", Kind::Int32},
+                                 {"totalExp", Kind::Int32},
+                                 {"level", Kind::Int32},
+                                 {"maxExp", Kind::Int32}};
         numbered(keys, "Level_", 1, 5, Kind::Bool);
         numbered(keys, "Tutorial_Level_", 1, 5, Kind::Bool);
         numbered(keys, "LeaderBoard_Random_Name", 0, 49, Kind::Text);
