@@ -35,7 +35,7 @@
 #include "scenes/dustrel/dustrel_flow.h"
 #include "scenes/dustrel/dustrel_leaderboard.h"
 #include "scenes/dustrel/dustrel_throws.h"
-#include "scenes/dustrel/start_call.h"
+#include "scenes/common/start_call.h"
 
 using namespace engine;
 
