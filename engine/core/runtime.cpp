@@ -1,10 +1,10 @@
 #include "engine/core/runtime.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <atomic>
 #include <cmath>
-
-#include <fmt/format.h>
 
 #include "engine/core/errors.h"
 #include "engine/core/guard.h"
@@ -43,11 +43,7 @@ struct CurrentScope {
 }  // namespace
 
 Runtime::Runtime(RuntimeSettings settings)
-    : settings_(std::move(settings)),
-      random_(settings_.seed),
-      app_(*this),
-      routines_(*this),
-      scenes_(*this) {
+    : settings_(std::move(settings)), random_(settings_.seed), app_(*this), routines_(*this), scenes_(*this) {
     app_.set_platform(settings_.platform);
     g_alive.push_back(this);
 }
@@ -254,7 +250,8 @@ Object& Runtime::instantiate(const Prefab& prefab, Object* parent) {
     return instantiate(prefab, Vec3{0.0f}, maths::kIdentity, parent);
 }
 
-Object& Runtime::instantiate(const Prefab& prefab, const Vec3& position, const Quat& rotation, Object* parent) {
+Object& Runtime::instantiate(const Prefab& prefab, const Vec3& position, const Quat& rotation,
+                             Object* parent) {
     begin_batch();
     Object* root = nullptr;
     try {
@@ -396,6 +393,7 @@ void Runtime::destroy_component_now(Component& c) {
     cancel_invokes(c, {}, true);
     if (c.awoken_) guarded([&] { c.on_destroy(); });
     c.destroying_ = true;
+    ++c.object_->components_version_;
     if (c.live_routines_ > 0) routines_.stop_all(c);
     c.mark_dead();
     components_[c.registry_index_] = nullptr;
@@ -423,6 +421,7 @@ void Runtime::destroy_tree(Object& o) {
         cancel_invokes(*c, {}, true);
         if (c->awoken_ && !c->destroying_) guarded([&] { c->on_destroy(); });
         c->destroying_ = true;
+        ++o.components_version_;
         // A destroy hook may have started a routine.
         if (c->live_routines_ > 0) routines_.stop_all(*c);
     }
@@ -505,7 +504,8 @@ Object* Runtime::find_with_tag(std::string_view tag) const {
 std::vector<Object*> Runtime::find_all_with_tag(std::string_view tag) const {
     std::vector<Object*> out;
     for (const auto& o : objects_)
-        if (o && o->alive() && !o->destroying_ && o->hierarchy_active_ && o->tag_ == tag) out.push_back(o.get());
+        if (o && o->alive() && !o->destroying_ && o->hierarchy_active_ && o->tag_ == tag)
+            out.push_back(o.get());
     return out;
 }
 
@@ -526,8 +526,8 @@ std::size_t Runtime::object_count() const {
 
 void Runtime::schedule_invoke(Component& owner, std::string_view name, double delay, double rate) {
     if (!owner.has_method(name) || owner.destroying_) return;
-    invokes_.push_back({OwnerToken(owner), &owner, std::string(name), time_ + std::max(0.0, delay),
-                        rate, next_invoke_seq_++, frame_});
+    invokes_.push_back({OwnerToken(owner), &owner, std::string(name), time_ + std::max(0.0, delay), rate,
+                        next_invoke_seq_++, frame_});
 }
 
 void Runtime::cancel_invokes(const Component& owner, std::string_view name, bool all) {
@@ -537,7 +537,8 @@ void Runtime::cancel_invokes(const Component& owner, std::string_view name, bool
 
 bool Runtime::has_invoke(const Component& owner, std::string_view name, bool any) const {
     for (const auto& i : invokes_)
-        if (!i.cancelled && i.owner == &owner && i.owner_token.alive() && (any || i.name == name)) return true;
+        if (!i.cancelled && i.owner == &owner && i.owner_token.alive() && (any || i.name == name))
+            return true;
     return false;
 }
 
@@ -567,9 +568,10 @@ void Runtime::run_invokes() {
         }
         owner->call_method(name);
     }
-    invokes_.erase(std::remove_if(invokes_.begin(), invokes_.end(),
-                                  [](const Invoke& inv) { return inv.cancelled || !inv.owner_token.alive(); }),
-                   invokes_.end());
+    invokes_.erase(
+        std::remove_if(invokes_.begin(), invokes_.end(),
+                       [](const Invoke& inv) { return inv.cancelled || !inv.owner_token.alive(); }),
+        invokes_.end());
 }
 
 }  // namespace engine
