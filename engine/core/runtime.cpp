@@ -503,10 +503,15 @@ Object* Runtime::find_with_tag(std::string_view tag) const {
 
 std::vector<Object*> Runtime::find_all_with_tag(std::string_view tag) const {
     std::vector<Object*> out;
+    find_all_with_tag(tag, out);
+    return out;
+}
+
+void Runtime::find_all_with_tag(std::string_view tag, std::vector<Object*>& out) const {
+    out.clear();
     for (const auto& o : objects_)
         if (o && o->alive() && !o->destroying_ && o->hierarchy_active_ && o->tag_ == tag)
             out.push_back(o.get());
-    return out;
 }
 
 Object* Runtime::find_object(std::string_view name) const {

@@ -135,13 +135,21 @@ public:
     template <class T>
     std::vector<T*> find_all() const {
         std::vector<T*> out;
+        find_all(out);
+        return out;
+    }
+    // The same into the caller's list (emptied first), whose room is kept from call to call.
+    template <class T>
+    void find_all(std::vector<T*>& out) const {
+        out.clear();
         for (Component* c : components_)
             if (c && !c->destroying_ && c->object_->active_in_hierarchy())
                 if (auto* t = dynamic_cast<T*>(c)) out.push_back(t);
-        return out;
     }
     Object* find_with_tag(std::string_view tag) const;
     std::vector<Object*> find_all_with_tag(std::string_view tag) const;
+    // The same into the caller's list (emptied first).
+    void find_all_with_tag(std::string_view tag, std::vector<Object*>& out) const;
     Object* find_object(std::string_view name) const;
     std::size_t object_count() const;
 
