@@ -29,14 +29,14 @@ struct RuntimeSettings {
 
 // Points in the frame where engine modules do their work.
 enum class Phase {
-    FixedStep,     // after each fixed_update pass: physics step, trigger and contact hooks
-    Input,         // the input snapshot of the frame
-    Tweens,        // after routines and delayed calls
-    Animation,     // after tweens
-    AfterLate,     // after late_update (camera rigs)
-    FrameEnd,      // after deferred destruction
-    Navigation,    // after update, before routines: agents move toward what scripts just asked for
-    Commit,        // last of all, after FrameEnd: the frame's saves go to the store as one commit
+    FixedStep,   // after each fixed_update pass: physics step, trigger and contact hooks
+    Input,       // the input snapshot of the frame
+    Tweens,      // after routines and delayed calls
+    Animation,   // after tweens
+    AfterLate,   // after late_update (camera rigs)
+    FrameEnd,    // after deferred destruction
+    Navigation,  // after update, before routines: agents move toward what scripts just asked for
+    Commit,      // last of all, after FrameEnd: the frame's saves go to the store as one commit
     Count
 };
 
@@ -116,7 +116,8 @@ public:
     // Objects.
     Object& create_object(std::string name, Object* parent = nullptr);
     Object& instantiate(const Prefab& prefab, Object* parent = nullptr);
-    Object& instantiate(const Prefab& prefab, const Vec3& position, const Quat& rotation, Object* parent = nullptr);
+    Object& instantiate(const Prefab& prefab, const Vec3& position, const Quat& rotation,
+                        Object* parent = nullptr);
     // Deferred to the end of the frame, or to a delay in game seconds. Children go too.
     void destroy(Object& object, double delay = 0.0);
     void destroy(Component& component, double delay = 0.0);
