@@ -279,6 +279,12 @@ private:
     std::vector<Ref<Object>> pending_destroy_;
     std::vector<Ref<Component>> pending_component_destroy_;
     std::vector<TimedDestroy> timed_destroy_;
+    // Room kept between frames for the lists the frame loop works through.
+    std::vector<Ref<Component>> starts_spare_;
+    std::vector<Ref<Object>> destroy_spare_;
+    std::vector<Ref<Component>> component_destroy_spare_;
+    std::vector<std::size_t> invokes_due_spare_;
+    std::string invoke_name_spare_;
     bool needs_compact_ = false;
 
     std::vector<std::function<void()>> phase_hooks_[static_cast<int>(Phase::Count)];
