@@ -147,6 +147,7 @@ void Object::attach(std::unique_ptr<Component> component) {
     Component& c = *component;
     c.object_ = this;
     components_.push_back(std::move(component));
+    ++components_version_;
     runtime_->register_component(c);
 }
 

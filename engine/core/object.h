@@ -124,6 +124,9 @@ public:
     }
 
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+    // Bumped whenever a component joins or starts going: what a caller found among the
+    // components holds while it stays the same.
+    uint64_t components_version() const { return components_version_; }
 
     static constexpr int kKeepAliveScene = -1;
 
@@ -149,6 +152,7 @@ private:
     std::string tag_ = "Untagged";
     int layer_ = 0;
     int mirrored_components_ = 0;
+    uint64_t components_version_ = 0;
     bool active_self_ = true;
     bool hierarchy_active_ = true;
     std::size_t registry_index_ = 0;

@@ -53,6 +53,8 @@ public:
     }
 
     T* get() const { return (life_ && life_->alive) ? ptr_ : nullptr; }
+    // get() == target for a live target, asking the life token only on a match.
+    bool refers_to(const T* target) const { return ptr_ == target && target && life_ && life_->alive; }
     T* operator->() const { return get(); }
     T& operator*() const { return *get(); }
     explicit operator bool() const { return get() != nullptr; }

@@ -1,10 +1,10 @@
 #include "engine/core/runtime.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <atomic>
 #include <cmath>
-
-#include <fmt/format.h>
 
 #include "engine/core/errors.h"
 #include "engine/core/guard.h"
@@ -43,11 +43,7 @@ struct CurrentScope {
 }  // namespace
 
 Runtime::Runtime(RuntimeSettings settings)
-    : settings_(std::move(settings)),
-      random_(settings_.seed),
-      app_(*this),
-      routines_(*this),
-      scenes_(*this) {
+    : settings_(std::move(settings)), random_(settings_.seed), app_(*this), routines_(*this), scenes_(*this) {
     app_.set_platform(settings_.platform);
     g_alive.push_back(this);
 }
@@ -201,8 +197,11 @@ void Runtime::run_fixed() {
 
 void Runtime::run_starts() {
     if (start_queue_.empty()) return;
-    std::vector<Ref<Component>> due;
-    due.swap(start_queue_);
+    // The queue and a spare take turns holding the list, so a frame with starts due allocates
+    // nothing once both have room. A start that steps this launch again works on lists of its own.
+    std::vector<Ref<Component>> due = std::move(start_queue_);
+    start_queue_ = std::move(starts_spare_);
+    start_queue_.clear();
     for (auto& ref : due) {
         Component* c = ref.get();
         if (!c) continue;
@@ -211,6 +210,8 @@ void Runtime::run_starts() {
         c->started_ = true;
         guarded([&] { c->start(); });
     }
+    due.clear();
+    starts_spare_ = std::move(due);
 }
 
 void Runtime::run_updates() {
@@ -254,7 +255,8 @@ Object& Runtime::instantiate(const Prefab& prefab, Object* parent) {
     return instantiate(prefab, Vec3{0.0f}, maths::kIdentity, parent);
 }
 
-Object& Runtime::instantiate(const Prefab& prefab, const Vec3& position, const Quat& rotation, Object* parent) {
+Object& Runtime::instantiate(const Prefab& prefab, const Vec3& position, const Quat& rotation,
+                             Object* parent) {
     begin_batch();
     Object* root = nullptr;
     try {
@@ -361,27 +363,38 @@ void Runtime::destroy_now(Object& object) {
 
 void Runtime::process_destroys() {
     if (!timed_destroy_.empty()) {
-        std::vector<TimedDestroy> keep;
-        for (auto& t : timed_destroy_) {
+        // Filtered in place, in order: the ones still waiting close up at the front.
+        std::size_t kept = 0;
+        for (std::size_t r = 0; r < timed_destroy_.size(); ++r) {
+            TimedDestroy& t = timed_destroy_[r];
             if (time_ + 1e-9 >= t.due) {
                 if (t.object) pending_destroy_.push_back(t.object);
                 if (t.component) pending_component_destroy_.push_back(t.component);
             } else if (t.object || t.component) {
-                keep.push_back(t);
+                if (kept != r) timed_destroy_[kept] = std::move(t);
+                ++kept;
             }
         }
-        timed_destroy_.swap(keep);
+        timed_destroy_.erase(timed_destroy_.begin() + static_cast<std::ptrdiff_t>(kept),
+                             timed_destroy_.end());
     }
-    // Destroy hooks may destroy more; keep going until nothing is left.
+    // Destroy hooks may destroy more; keep going until nothing is left. The pending lists and
+    // their spares take turns, as the start queue's do.
     while (!pending_destroy_.empty() || !pending_component_destroy_.empty()) {
-        std::vector<Ref<Component>> comps;
-        comps.swap(pending_component_destroy_);
+        std::vector<Ref<Component>> comps = std::move(pending_component_destroy_);
+        pending_component_destroy_ = std::move(component_destroy_spare_);
+        pending_component_destroy_.clear();
         for (auto& ref : comps)
             if (Component* c = ref.get()) destroy_component_now(*c);
-        std::vector<Ref<Object>> objs;
-        objs.swap(pending_destroy_);
+        comps.clear();
+        component_destroy_spare_ = std::move(comps);
+        std::vector<Ref<Object>> objs = std::move(pending_destroy_);
+        pending_destroy_ = std::move(destroy_spare_);
+        pending_destroy_.clear();
         for (auto& ref : objs)
             if (Object* o = ref.get()) destroy_tree(*o);
+        objs.clear();
+        destroy_spare_ = std::move(objs);
     }
     if (needs_compact_) compact();
 }
@@ -396,6 +409,7 @@ void Runtime::destroy_component_now(Component& c) {
     cancel_invokes(c, {}, true);
     if (c.awoken_) guarded([&] { c.on_destroy(); });
     c.destroying_ = true;
+    ++c.object_->components_version_;
     if (c.live_routines_ > 0) routines_.stop_all(c);
     c.mark_dead();
     components_[c.registry_index_] = nullptr;
@@ -423,6 +437,7 @@ void Runtime::destroy_tree(Object& o) {
         cancel_invokes(*c, {}, true);
         if (c->awoken_ && !c->destroying_) guarded([&] { c->on_destroy(); });
         c->destroying_ = true;
+        ++o.components_version_;
         // A destroy hook may have started a routine.
         if (c->live_routines_ > 0) routines_.stop_all(*c);
     }
@@ -504,9 +519,15 @@ Object* Runtime::find_with_tag(std::string_view tag) const {
 
 std::vector<Object*> Runtime::find_all_with_tag(std::string_view tag) const {
     std::vector<Object*> out;
-    for (const auto& o : objects_)
-        if (o && o->alive() && !o->destroying_ && o->hierarchy_active_ && o->tag_ == tag) out.push_back(o.get());
+    find_all_with_tag(tag, out);
     return out;
+}
+
+void Runtime::find_all_with_tag(std::string_view tag, std::vector<Object*>& out) const {
+    out.clear();
+    for (const auto& o : objects_)
+        if (o && o->alive() && !o->destroying_ && o->hierarchy_active_ && o->tag_ == tag)
+            out.push_back(o.get());
 }
 
 Object* Runtime::find_object(std::string_view name) const {
@@ -526,8 +547,8 @@ std::size_t Runtime::object_count() const {
 
 void Runtime::schedule_invoke(Component& owner, std::string_view name, double delay, double rate) {
     if (!owner.has_method(name) || owner.destroying_) return;
-    invokes_.push_back({OwnerToken(owner), &owner, std::string(name), time_ + std::max(0.0, delay),
-                        rate, next_invoke_seq_++, frame_});
+    invokes_.push_back({OwnerToken(owner), &owner, std::string(name), time_ + std::max(0.0, delay), rate,
+                        next_invoke_seq_++, frame_});
 }
 
 void Runtime::cancel_invokes(const Component& owner, std::string_view name, bool all) {
@@ -537,13 +558,15 @@ void Runtime::cancel_invokes(const Component& owner, std::string_view name, bool
 
 bool Runtime::has_invoke(const Component& owner, std::string_view name, bool any) const {
     for (const auto& i : invokes_)
-        if (!i.cancelled && i.owner == &owner && i.owner_token.alive() && (any || i.name == name)) return true;
+        if (!i.cancelled && i.owner == &owner && i.owner_token.alive() && (any || i.name == name))
+            return true;
     return false;
 }
 
 void Runtime::run_invokes() {
     if (invokes_.empty()) return;
-    std::vector<std::size_t> due;
+    std::vector<std::size_t> due = std::move(invokes_due_spare_);
+    due.clear();
     for (std::size_t i = 0; i < invokes_.size(); ++i) {
         const auto& inv = invokes_[i];
         if (!inv.cancelled && inv.owner_token.alive() && inv.frame < frame_ && time_ + 1e-9 >= inv.due)
@@ -558,7 +581,9 @@ void Runtime::run_invokes() {
     for (std::size_t i : due) {
         if (invokes_[i].cancelled || !invokes_[i].owner_token.alive()) continue;
         Component* owner = invokes_[i].owner;
-        const std::string name = invokes_[i].name;
+        // A copy: the call may add invokes and move the list. Its room is kept for the next.
+        std::string name = std::move(invoke_name_spare_);
+        name.assign(invokes_[i].name);
         if (invokes_[i].rate > 0.0) {
             invokes_[i].due += invokes_[i].rate;
             invokes_[i].frame = frame_;
@@ -566,10 +591,13 @@ void Runtime::run_invokes() {
             invokes_[i].cancelled = true;
         }
         owner->call_method(name);
+        invoke_name_spare_ = std::move(name);
     }
-    invokes_.erase(std::remove_if(invokes_.begin(), invokes_.end(),
-                                  [](const Invoke& inv) { return inv.cancelled || !inv.owner_token.alive(); }),
-                   invokes_.end());
+    invokes_due_spare_ = std::move(due);
+    invokes_.erase(
+        std::remove_if(invokes_.begin(), invokes_.end(),
+                       [](const Invoke& inv) { return inv.cancelled || !inv.owner_token.alive(); }),
+        invokes_.end());
 }
 
 }  // namespace engine

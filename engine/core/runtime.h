@@ -29,14 +29,14 @@ struct RuntimeSettings {
 
 // Points in the frame where engine modules do their work.
 enum class Phase {
-    FixedStep,     // after each fixed_update pass: physics step, trigger and contact hooks
-    Input,         // the input snapshot of the frame
-    Tweens,        // after routines and delayed calls
-    Animation,     // after tweens
-    AfterLate,     // after late_update (camera rigs)
-    FrameEnd,      // after deferred destruction
-    Navigation,    // after update, before routines: agents move toward what scripts just asked for
-    Commit,        // last of all, after FrameEnd: the frame's saves go to the store as one commit
+    FixedStep,   // after each fixed_update pass: physics step, trigger and contact hooks
+    Input,       // the input snapshot of the frame
+    Tweens,      // after routines and delayed calls
+    Animation,   // after tweens
+    AfterLate,   // after late_update (camera rigs)
+    FrameEnd,    // after deferred destruction
+    Navigation,  // after update, before routines: agents move toward what scripts just asked for
+    Commit,      // last of all, after FrameEnd: the frame's saves go to the store as one commit
     Count
 };
 
@@ -116,7 +116,8 @@ public:
     // Objects.
     Object& create_object(std::string name, Object* parent = nullptr);
     Object& instantiate(const Prefab& prefab, Object* parent = nullptr);
-    Object& instantiate(const Prefab& prefab, const Vec3& position, const Quat& rotation, Object* parent = nullptr);
+    Object& instantiate(const Prefab& prefab, const Vec3& position, const Quat& rotation,
+                        Object* parent = nullptr);
     // Deferred to the end of the frame, or to a delay in game seconds. Children go too.
     void destroy(Object& object, double delay = 0.0);
     void destroy(Component& component, double delay = 0.0);
@@ -135,13 +136,21 @@ public:
     template <class T>
     std::vector<T*> find_all() const {
         std::vector<T*> out;
+        find_all(out);
+        return out;
+    }
+    // The same into the caller's list (emptied first), whose room is kept from call to call.
+    template <class T>
+    void find_all(std::vector<T*>& out) const {
+        out.clear();
         for (Component* c : components_)
             if (c && !c->destroying_ && c->object_->active_in_hierarchy())
                 if (auto* t = dynamic_cast<T*>(c)) out.push_back(t);
-        return out;
     }
     Object* find_with_tag(std::string_view tag) const;
     std::vector<Object*> find_all_with_tag(std::string_view tag) const;
+    // The same into the caller's list (emptied first).
+    void find_all_with_tag(std::string_view tag, std::vector<Object*>& out) const;
     Object* find_object(std::string_view name) const;
     std::size_t object_count() const;
     // Every object not being destroyed, active or not, in creation order: for tools and tests
@@ -278,6 +287,12 @@ private:
     std::vector<Ref<Object>> pending_destroy_;
     std::vector<Ref<Component>> pending_component_destroy_;
     std::vector<TimedDestroy> timed_destroy_;
+    // Room kept between frames for the lists the frame loop works through.
+    std::vector<Ref<Component>> starts_spare_;
+    std::vector<Ref<Object>> destroy_spare_;
+    std::vector<Ref<Component>> component_destroy_spare_;
+    std::vector<std::size_t> invokes_due_spare_;
+    std::string invoke_name_spare_;
     bool needs_compact_ = false;
 
     std::vector<std::function<void()>> phase_hooks_[static_cast<int>(Phase::Count)];

@@ -53,8 +53,8 @@ WorldPose world_pose(const Transform& t) {
     const Transform* p = t.parent();
     if (!p) return {t.local_position(), t.local_rotation(), t.local_scale()};
     const WorldPose up = world_pose(*p);
-    return {up.position + up.rotation * (up.scale * t.local_position()), glm::normalize(up.rotation * t.local_rotation()),
-            up.scale * t.local_scale()};
+    return {up.position + up.rotation * (up.scale * t.local_position()),
+            glm::normalize(up.rotation * t.local_rotation()), up.scale * t.local_scale()};
 }
 
 Vec3 divide_safe(const Vec3& v, const Vec3& s) {
@@ -98,8 +98,19 @@ void Transform::set_rotation(const Quat& q) {
 }
 
 void Transform::set_position_and_rotation(const Vec3& p, const Quat& q) {
-    set_position(p);
-    set_rotation(q);
+    // One walk up the parent chain for both: the parent's world rotation is the same either way.
+    const Transform* parent_t = parent();
+    if (!parent_t) {
+        local_position_ = p;
+        local_rotation_ = glm::normalize(q);
+    } else {
+        const WorldPose up = world_pose(*parent_t);
+        const Quat inverse_up = glm::inverse(up.rotation);
+        local_position_ = divide_safe(inverse_up * (p - up.position), up.scale);
+        local_rotation_ = glm::normalize(inverse_up * q);
+    }
+    version_ += 2;
+    owner_->runtime().note_transform_change(*owner_);
 }
 
 Vec3 Transform::euler_angles() const { return maths::to_euler(rotation()); }
@@ -123,7 +134,9 @@ Vec3 Transform::inverse_transform_point(const Vec3& p) const {
 Vec3 Transform::transform_direction(const Vec3& d) const { return rotation() * d; }
 Vec3 Transform::inverse_transform_direction(const Vec3& d) const { return glm::inverse(rotation()) * d; }
 Vec3 Transform::transform_vector(const Vec3& v) const { return Vec3(local_to_world() * Vec4(v, 0.0f)); }
-Vec3 Transform::inverse_transform_vector(const Vec3& v) const { return Vec3(world_to_local() * Vec4(v, 0.0f)); }
+Vec3 Transform::inverse_transform_vector(const Vec3& v) const {
+    return Vec3(world_to_local() * Vec4(v, 0.0f));
+}
 
 void Transform::translate(const Vec3& delta, Space space) {
     if (space == Space::Self)

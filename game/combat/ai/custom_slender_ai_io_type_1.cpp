@@ -25,6 +25,7 @@ namespace {
 // for all of them, so a fight of many brawlers walks the scene's objects once, not once each.
 struct TaggedFighters {
     std::vector<engine::Ref<engine::Object>> objects;
+    std::vector<engine::Object*> found;
     uint64_t frame = UINT64_MAX;
 };
 
@@ -33,7 +34,8 @@ const std::vector<engine::Ref<engine::Object>>& tagged_fighters(engine::Runtime&
     if (list.frame != runtime.frame_count()) {
         list.frame = runtime.frame_count();
         list.objects.clear();
-        for (engine::Object* o : runtime.find_all_with_tag("AI")) list.objects.emplace_back(o);
+        runtime.find_all_with_tag("AI", list.found);
+        for (engine::Object* o : list.found) list.objects.emplace_back(o);
     }
     return list.objects;
 }

@@ -22,6 +22,18 @@ std::pair<engine::Component*, IPooledObject*> pooled_hooks(engine::Object& o) {
     return {nullptr, nullptr};
 }
 
+// The same, remembered on the copy's pool info while its components stay the same.
+std::pair<engine::Component*, IPooledObject*> pooled_hooks(engine::Object& o, Pool_Object_Info* info) {
+    if (!info) return pooled_hooks(o);
+    if (info->hooks_version != o.components_version()) {
+        const auto [owner, hooks] = pooled_hooks(o);
+        info->hooks_owner = owner;
+        info->hooks = hooks;
+        info->hooks_version = o.components_version();
+    }
+    return {info->hooks_owner, info->hooks};
+}
+
 }  // namespace
 
 engine::Ref<ObjectPooler>& ObjectPooler::instance_slot() {
@@ -45,6 +57,7 @@ void ObjectPooler::debug(const std::string& line) const {
 
 void ObjectPooler::awake() {
     instance_slot() = this;
+    last_tag_ = {};
     poolDictionary.clear();
     parents.clear();
     activeObjects.clear();
@@ -72,14 +85,29 @@ engine::Object& ObjectPooler::make_copy(const Pool& pool, engine::Object& pool_p
     return copy;
 }
 
+bool ObjectPooler::find_pool(const std::string& tag, std::deque<engine::Ref<engine::Object>>*& queue,
+                             std::vector<engine::Ref<engine::Object>>*& active) {
+    if (!last_tag_.queue || last_tag_.tag != tag) {
+        const auto entry = poolDictionary.find(tag);
+        if (entry == poolDictionary.end()) return false;
+        last_tag_.tag.assign(tag);
+        last_tag_.queue = &entry->second;
+        last_tag_.active = &activeObjects[tag];
+    }
+    queue = last_tag_.queue;
+    active = last_tag_.active;
+    return true;
+}
+
 engine::Object* ObjectPooler::GetFromPool(const std::string& tag, const engine::Vec3& position,
                                           const engine::Quat& rotation) {
-    auto entry = poolDictionary.find(tag);
-    if (entry == poolDictionary.end()) {
+    std::deque<engine::Ref<engine::Object>>* queue_in = nullptr;
+    std::vector<engine::Ref<engine::Object>>* active = nullptr;
+    if (!find_pool(tag, queue_in, active)) {
         debug("Pool tag not found!");
         return nullptr;
     }
-    auto& queue = entry->second;
+    auto& queue = *queue_in;
     engine::Object* copy = nullptr;
     // Copies destroyed behind the pool's back (with a parent they were left under) are skipped.
     while (!queue.empty() && !copy) {
@@ -87,7 +115,8 @@ engine::Object* ObjectPooler::GetFromPool(const std::string& tag, const engine::
         queue.pop_front();
     }
     if (!copy) {
-        const auto pool = std::find_if(pools.begin(), pools.end(), [&](const Pool& p) { return p.tag == tag; });
+        const auto pool =
+            std::find_if(pools.begin(), pools.end(), [&](const Pool& p) { return p.tag == tag; });
         const bool may_grow = pool != pools.end() && pool->shouldExpandPool &&
                               (pool->extensionLimit <= 0 || pool->extensionLimit > extensionSize);
         engine::Object* pool_parent = parents[tag].get();
@@ -104,30 +133,32 @@ engine::Object* ObjectPooler::GetFromPool(const std::string& tag, const engine::
     }
 
     copy->set_active(true);
-    copy->transform().set_position(position);
-    copy->transform().set_rotation(rotation);
+    copy->transform().set_position_and_rotation(position, rotation);
 
-    if (auto* info = copy->get<Pool_Object_Info>()) {
+    auto* info = copy->get<Pool_Object_Info>();
+    if (info) {
         ++info->handout_generation;
         info->handed_out = true;
     }
-    const auto [owner, hooks] = pooled_hooks(*copy);
+    const auto [owner, hooks] = pooled_hooks(*copy, info);
     if (hooks) {
         hooks->OnRequestedFromPool();
         onResetPools.push_back({engine::Ref<engine::Component>(owner), hooks});
     }
-    activeObjects[tag].emplace_back(copy);
+    active->emplace_back(copy);
     return copy;
 }
 
 void ObjectPooler::ReturnToPool(const std::string& tag, engine::Object& o) {
-    auto entry = poolDictionary.find(tag);
-    if (entry == poolDictionary.end()) {
+    std::deque<engine::Ref<engine::Object>>* queue = nullptr;
+    std::vector<engine::Ref<engine::Object>>* active_in = nullptr;
+    if (!find_pool(tag, queue, active_in)) {
         debug("Pool tag not found!");
         return;
     }
-    auto& active = activeObjects[tag];
-    const auto it = std::find_if(active.begin(), active.end(), [&](const auto& ref) { return ref.get() == &o; });
+    auto& active = *active_in;
+    const auto it =
+        std::find_if(active.begin(), active.end(), [&](const auto& ref) { return ref.refers_to(&o); });
     // Returning a copy that is not out (a second return) would queue it twice and hand the same
     // object to two users later.
     if (it == active.end()) {
@@ -135,8 +166,9 @@ void ObjectPooler::ReturnToPool(const std::string& tag, engine::Object& o) {
         return;
     }
     active.erase(it);
-    entry->second.emplace_back(&o);
+    queue->emplace_back(&o);
     auto* info = o.get<Pool_Object_Info>();
+    const uint64_t parts = o.components_version();
     if (info) {
         info->handed_out = false;
         // Back under its pool's parent, so that whatever it was attached to can't take it along
@@ -146,7 +178,9 @@ void ObjectPooler::ReturnToPool(const std::string& tag, engine::Object& o) {
     o.set_active(false);
 
     if (!onResetPools.empty()) {
-        const auto [owner, hooks] = pooled_hooks(o);
+        // The hooks above may have changed the components, the info among them.
+        if (o.components_version() != parts) info = o.get<Pool_Object_Info>();
+        const auto [owner, hooks] = pooled_hooks(o, info);
         if (hooks) {
             const auto hook = std::find_if(onResetPools.rbegin(), onResetPools.rend(),
                                            [&, h = hooks](const ResetHook& r) { return r.pooled == h; });

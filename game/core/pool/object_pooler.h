@@ -44,7 +44,8 @@ public:
 
     void awake() override;
 
-    engine::Object* GetFromPool(const std::string& tag, const engine::Vec3& position, const engine::Quat& rotation);
+    engine::Object* GetFromPool(const std::string& tag, const engine::Vec3& position,
+                                const engine::Quat& rotation);
     void ReturnToPool(const std::string& tag, engine::Object& o);
     [[noreturn]] void ReturnToPool(const UntypedTag& tag, engine::Object& o);
     void ResetPool(const std::string& tag);
@@ -59,11 +60,23 @@ private:
         IPooledObject* pooled;
     };
 
+    // The queue and the handed-out list of the tag used last: a burst of hand-outs and returns
+    // of one kind looks its pool up once. Entries of the two maps are only ever cleared all at
+    // once (awake), so the pointers hold until then.
+    struct TagLookup {
+        std::string tag;
+        std::deque<engine::Ref<engine::Object>>* queue = nullptr;
+        std::vector<engine::Ref<engine::Object>>* active = nullptr;
+    };
+
     static engine::Ref<ObjectPooler>& instance_slot();
+    bool find_pool(const std::string& tag, std::deque<engine::Ref<engine::Object>>*& queue,
+                   std::vector<engine::Ref<engine::Object>>*& active);
     engine::Object& make_copy(const Pool& pool, engine::Object& pool_parent);
     void debug(const std::string& line) const;
 
     std::vector<ResetHook> onResetPools;
+    TagLookup last_tag_;
 };
 
 }  // namespace Tessaline

@@ -31,7 +31,8 @@ TEST(Maths, RoundHalfToEvenSaturating) {
                           {std::numeric_limits<float>::infinity(), std::numeric_limits<int32_t>::max()},
                           {-3e10f, std::numeric_limits<int32_t>::min()}};
     for (const auto& c : cases) EXPECT_EQ(maths::round_to_int(c.in), c.out) << c.in;
-    EXPECT_EQ(maths::saturating_add(std::numeric_limits<int32_t>::max(), 1), std::numeric_limits<int32_t>::max());
+    EXPECT_EQ(maths::saturating_add(std::numeric_limits<int32_t>::max(), 1),
+              std::numeric_limits<int32_t>::max());
 }
 
 TEST(Maths, EulerReadBackAndLookRotation) {
@@ -192,4 +193,31 @@ TEST(Transforms, ParentKeepsWorldPlacementAndChildrenKeepOrder) {
     EXPECT_EQ(parent.child(0), &second);
     child.set_parent(nullptr, false);
     EXPECT_NEAR(child.transform().position().x, -5.0f, 1e-4f);
+}
+
+// Setting both at once walks the parent chain once; it must land on exactly the values the two
+// separate calls give, under turned, scaled and nested parents.
+TEST(Transforms, PositionAndRotationTogetherMatchSeparateCallsExactly) {
+    Runtime rt;
+    Object& root = rt.create_object("root");
+    root.transform().set_position(Vec3{3, -2, 7});
+    root.transform().set_rotation(maths::euler(Vec3{10, 35, -20}));
+    root.transform().set_local_scale(Vec3{2, 0.5f, 1.5f});
+    Object& mid = rt.create_object("mid", &root);
+    mid.transform().set_local_position(Vec3{1, 2, 3});
+    mid.transform().set_local_rotation(maths::euler(Vec3{-45, 12, 80}));
+    Object* parents[] = {nullptr, &root, &mid};
+    const Vec3 p{4.5f, -1.25f, 9};
+    const Quat q = maths::euler(Vec3{33, -71, 5});
+    for (Object* parent : parents) {
+        Object& a = rt.create_object("a", parent);
+        Object& b = rt.create_object("b", parent);
+        a.transform().set_position(p);
+        a.transform().set_rotation(q);
+        const uint64_t before = b.transform().version();
+        b.transform().set_position_and_rotation(p, q);
+        EXPECT_EQ(a.transform().local_position(), b.transform().local_position());
+        EXPECT_EQ(a.transform().local_rotation(), b.transform().local_rotation());
+        EXPECT_NE(b.transform().version(), before);
+    }
 }
