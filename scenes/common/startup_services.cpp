@@ -1,15 +1,23 @@
 #include "scenes/common/startup_services.h"
 
+#include <memory>
+
+#include "engine/anim/animator.h"
+#include "engine/anim/animator_controller.h"
 #include "engine/core/object.h"
 #include "engine/core/prefab.h"
 #include "engine/core/runtime.h"
+#include "engine/media/audio_clip.h"
+#include "engine/media/audio_source.h"
 #include "engine/ui/canvas_group.h"
+#include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "game/core/stayward.h"
 #include "game/core/ui/toast_component.h"
 #include "game/core/ui/toast_effect.h"
 #include "game/core/util/app_settings.h"
+#include "game/flow/splash_manager.h"
 #include "game/services/ads/pellix_banner.h"
 #include "game/services/ads/pellix_interstitial_ads.h"
 #include "game/services/ads/pellix_open_ad.h"
@@ -68,6 +76,28 @@ Object& startup_services(Runtime& rt, const StartupServices& services) {
     if (services.keep_screen_awake) root.add<KeepScreenAwake>();
     if (services.frame_rate) root.add<UnlockFrameRate>();
     return root;
+}
+
+Splash_Manager& splash(Runtime& rt, const SplashLook& look) {
+    auto controller = std::make_shared<AnimatorController>("Splash");
+    controller->add_state("Idle", AnimationClip("Splash_Idle", 1.0f, true));
+    AnimationClip flash("Splash_Flash", look.flash_seconds);
+    flash.add_event(0.1f, "flash_sound").add_event(1.0f, "disappear");
+    controller->add_state("flash", flash);
+    AnimationClip gone("Splash_Disappear", 0.5f);
+    gone.add_event(1.0f, "on_splash_end");
+    controller->add_state("disappear", gone);
+
+    Object& root = rt.create_object("Splash");
+    root.add<Animator>(controller);
+    auto& sound = root.add<AudioSource>();
+    if (*look.sound != '\0') sound.set_clip(make_audio_clip(look.sound, look.sound_seconds));
+    auto& manager = root.add<Splash_Manager>();
+    Object& picture = rt.create_object("Splash_Image", &root);
+    if (look.image) picture.add<Image>();
+    manager.splash_object = &picture;
+    manager.show_open_ad_when_loading_end = true;
+    return manager;
 }
 
 ToastEffect& toast_stage(Runtime& rt) {

@@ -4,6 +4,7 @@ namespace engine {
 class Object;
 class Runtime;
 }  // namespace engine
+class Splash_Manager;
 class ToastEffect;
 
 namespace scenes {
@@ -32,6 +33,21 @@ struct StartupServices {
 // Pellix_Open_Ad, Check_Internet_Connection (with its hidden "No_Internet_Dialog"), FPSCounter,
 // KeepScreenAwake and UnlockFrameRate.
 engine::Object& startup_services(engine::Runtime& rt, const StartupServices& services = {});
+
+// How a game's splash looks and sounds.
+struct SplashLook {
+    // The flash's length; the splash goes at its end.
+    float flash_seconds = 1.5f;
+    // The flash's sound clip, and its length; none when the name is empty.
+    const char* sound = "";
+    float sound_seconds = 0.0f;
+    // The splash picture is an interface image.
+    bool image = false;
+};
+
+// The splash of a launch's first scene: a flash with its sound, then it disappears and the
+// app-open ad shows. It plays once a launch (Splash_Manager keeps that).
+Splash_Manager& splash(engine::Runtime& rt, const SplashLook& look = {});
 
 // The scene's toast: a canvas "ToastCanvas" with the ToastEffect and its three anchors (start,
 // stay, end a hundred units apart) and a toast template whose text a Toast_Component reaches.

@@ -137,26 +137,6 @@ LevelManager_TransitionType& flow(Runtime& rt) {
     return levels;
 }
 
-// The splash of the first scene of a launch: a flash with its sound, then it disappears and
-// the app-open ad follows.
-void splash(Runtime& rt) {
-    auto controller = std::make_shared<AnimatorController>("Splash");
-    controller->add_state("Idle", AnimationClip("Splash_Idle", 1.0f, true));
-    AnimationClip flash("Splash_Flash", 1.5f);
-    flash.add_event(0.1f, "flash_sound").add_event(1.0f, "disappear");
-    controller->add_state("flash", flash);
-    AnimationClip gone("Splash_Disappear", 0.5f);
-    gone.add_event(1.0f, "on_splash_end");
-    controller->add_state("disappear", gone);
-
-    Object& root = rt.create_object("Splash");
-    root.add<Animator>(controller);
-    root.add<AudioSource>();
-    auto& manager = root.add<Splash_Manager>();
-    manager.splash_object = &rt.create_object("Splash_Image", &root);
-    manager.show_open_ad_when_loading_end = true;
-}
-
 // Each level scene brings its own pass window. Deaths after a pass complete the level again and
 // re-arm the window's continue button; one kept across loads would carry that into the next
 // level and pass it unfought.
@@ -184,7 +164,7 @@ void autopilot(Runtime& rt) {
 // start in this order, then the overlay hands over to the saved level.
 void build_loading(Runtime& rt) {
     flow(rt);
-    splash(rt);
+    scenes::splash(rt);
     build_loading_overlay(rt, kLoadingDelay);
     services(rt);
     transition(rt, level_scene(1));

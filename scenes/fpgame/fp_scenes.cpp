@@ -398,26 +398,6 @@ Health_UI_Bar_2D_Space_Manager& screens(Runtime& rt, LevelManager_TransitionType
     return *made.bar;
 }
 
-// The splash of a launch's first scene: a flash with its sound, then it disappears and the
-// app-open ad shows.
-void splash(Runtime& rt) {
-    auto controller = std::make_shared<AnimatorController>("Splash");
-    controller->add_state("Idle", AnimationClip("Splash_Idle", 1.0f, true));
-    AnimationClip flash("Splash_Flash", 1.5f);
-    flash.add_event(0.1f, "flash_sound").add_event(1.0f, "disappear");
-    controller->add_state("flash", flash);
-    AnimationClip gone("Splash_Disappear", 0.5f);
-    gone.add_event(1.0f, "on_splash_end");
-    controller->add_state("disappear", gone);
-
-    Object& root = rt.create_object("Splash");
-    root.add<Animator>(controller);
-    root.add<AudioSource>().set_clip(make_audio_clip("Splash_Sound", 0.5f));
-    auto& manager = root.add<Splash_Manager>();
-    manager.show_open_ad_when_loading_end = true;
-    manager.splash_object = &rt.create_object("Splash_Image", &root).add<Image>().object();
-}
-
 void autopilot(Runtime& rt) {
     if (rt.class_state<AutopilotSwitch>().on) rt.create_object("Autopilot").add<FpAutopilot>();
 }
@@ -431,7 +411,7 @@ void build_loading(Runtime& rt) {
     overlay.add<Stayward>();
     overlay.add<Loading_Manager>().delay = kLoadingDelay;
     rt.create_object("Loading_Text", &overlay).add<Text>().set_text("Loading...");
-    splash(rt);
+    scenes::splash(rt, {.sound = "Splash_Sound", .sound_seconds = 0.5f, .image = true});
     autopilot(rt);
 }
 

@@ -284,25 +284,6 @@ void main_button(Button& button, bool punch = true) {
     if (punch) button.object().add<ButtonJuice>();
 }
 
-// The splash of a launch: a flash with its sound, then it disappears and the app-open ad shows.
-void splash(Runtime& rt) {
-    auto controller = std::make_shared<AnimatorController>("Splash");
-    controller->add_state("Idle", AnimationClip("Splash_Idle", 1.0f, true));
-    AnimationClip flash("Splash_Flash", 2.5f);
-    flash.add_event(0.1f, "flash_sound").add_event(1.0f, "disappear");
-    controller->add_state("flash", flash);
-    AnimationClip gone("Splash_Disappear", 0.5f);
-    gone.add_event(1.0f, "on_splash_end");
-    controller->add_state("disappear", gone);
-
-    Object& root = rt.create_object("Splash");
-    root.add<Animator>(controller);
-    root.add<AudioSource>();
-    auto& manager = root.add<Splash_Manager>();
-    manager.splash_object = &rt.create_object("Splash_Image", &root);
-    manager.show_open_ad_when_loading_end = true;
-}
-
 // The start overlay: the farm already plays under it while its bar fills and it fades away.
 void loading_overlay(Runtime& rt) {
     Object& root = rt.create_object("Loading");
@@ -411,7 +392,7 @@ void build_fight_scene(Runtime& rt) {
     AudioCrossfade& tunes = music(rt);
     Button& fight_button = button(rt, "Fight_Button", panels.fight_button_ui->object());
     if (launch) {
-        splash(rt);
+        scenes::splash(rt, {.flash_seconds = 2.5f});
         loading_overlay(rt);
     }
 

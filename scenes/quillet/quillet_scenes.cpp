@@ -354,25 +354,6 @@ Exp_UI_Bar_2D_Space_Slider_Manager& exp_bar(Runtime& rt) {
     return bar;
 }
 
-// The splash of the launch, followed by the app-open ad.
-void splash(Runtime& rt) {
-    auto controller = std::make_shared<AnimatorController>("Splash");
-    controller->add_state("Idle", AnimationClip("Splash_Idle", 1.0f, true));
-    AnimationClip flash("Splash_Flash", 1.5f);
-    flash.add_event(0.1f, "flash_sound").add_event(1.0f, "disappear");
-    controller->add_state("flash", flash);
-    AnimationClip gone("Splash_Disappear", 0.5f);
-    gone.add_event(1.0f, "on_splash_end");
-    controller->add_state("disappear", gone);
-
-    Object& root = rt.create_object("Splash");
-    root.add<Animator>(controller);
-    root.add<AudioSource>().set_clip(make_audio_clip("splash_flash", 0.6f));
-    auto& manager = root.add<Splash_Manager>();
-    manager.splash_object = &rt.create_object("Splash_Image", &root);
-    manager.show_open_ad_when_loading_end = true;
-}
-
 void camera(Runtime& rt) {
     Object& eye = rt.create_object("Main_Camera");
     // Above and behind the farm, looking down at its middle.
@@ -420,7 +401,7 @@ void build_farm(Runtime& rt) {
     walkable_floor(rt, 2.0f * kFieldHalf);
     camera(rt);
     damage_styles(rt);
-    splash(rt);
+    scenes::splash(rt, {.sound = "splash_flash", .sound_seconds = 0.6f});
     loading_overlay(rt);
     // The two daily panels keep their claims under one key, so the farm carries only the first.
     daily_panel<Daily_Reward_Type_1>(rt, "Daily_Reward", *services.get<Time_Manager>(), 20, 0);

@@ -538,25 +538,6 @@ void build_debug(Runtime& rt) {
     zone.add<Gizmo_Trail_Tracer_Manager>().targetLayerMask = 1u << kPlayerLayer;
 }
 
-// The splash of the first menu of a launch: a flash with its sound, then it disappears.
-void splash(Runtime& rt) {
-    auto controller = std::make_shared<AnimatorController>("Splash");
-    controller->add_state("Idle", AnimationClip("Splash_Idle", 1.0f, true));
-    AnimationClip flash("Splash_Flash", 1.5f);
-    flash.add_event(0.1f, "flash_sound").add_event(1.0f, "disappear");
-    controller->add_state("flash", flash);
-    AnimationClip gone("Splash_Disappear", 0.5f);
-    gone.add_event(1.0f, "on_splash_end");
-    controller->add_state("disappear", gone);
-
-    Object& root = rt.create_object("Splash");
-    root.add<Animator>(controller);
-    root.add<AudioSource>();
-    auto& manager = root.add<Splash_Manager>();
-    manager.show_open_ad_when_loading_end = true;
-    manager.splash_object = &rt.create_object("Splash_Image", &root);
-}
-
 // The loading overlay over the menu: when nobody presses play it takes the player into the
 // saved level once its bar has filled and faded.
 void loading_overlay(Runtime& rt) {
@@ -589,7 +570,7 @@ void build_menu(Runtime& rt) {
         for (int32_t level = 1; level <= kLevelCount; ++level)
             loads.targetScenesInfo.push_back({level_scene(level), level > 1});
     }
-    splash(rt);
+    scenes::splash(rt);
     loading_overlay(rt);
     Object& menu = rt.create_object("Menu");
     // The shop sells stat levels under the stat upgrades' own keys, so a level bought here is
