@@ -13,6 +13,7 @@
 #include "game/services/online/economy_basic.h"
 #include "game/services/online/time_manager.h"
 #include "scenes/common/startup_services.h"
+#include "scenes/quillet/daily_panel.h"
 
 using namespace engine;
 
@@ -44,32 +45,10 @@ void cloud_panel(Runtime& rt) {
 
 // One slot a minute, the first one after a minute since the first reply.
 void comeback_panel(Runtime& rt, Time_Manager& clock) {
-    Object& root = rt.create_object("Comeback_Reward");
-    auto& panel = root.add<Daily_Reward_Type_2>();
-    panel.time_Manager = &clock;
-    panel.gmtTimeText = &text(rt, "GmtTime", root);
-    panel.firstDailyRewardTimeText = &text(rt, "FirstTime", root);
-    panel.simulatedTimeText = &text(rt, "SimulatedTime", root);
-    panel.time_different_since_firsttime = &text(rt, "SinceFirst", root);
-    panel.come_back_in_text = &text(rt, "ComeBackIn", root);
-    panel.interval.seconds = 60;
-    for (int32_t i = 0; i < 7; ++i) {
-        const std::string slot_name = "Day_" + std::to_string(i + 1);
-        Object& slot = rt.create_object(slot_name, &root);
-        DailyRewardItem item;
-        item.itemName = slot_name;
-        // Apart from the farm panel's slots, since both keep their claims in one record.
-        item.availableIndex = 100 + i;
-        item.claim_object = &slot;
-        item.lock_object = &rt.create_object("Lock", &slot);
-        Object& claimed = rt.create_object("Claimed", &slot);
-        claimed.set_active(false);
-        item.already_claim_object = &claimed;
-        auto& claim = button(rt, "Claim", slot);
-        claim.set_interactable(false);
-        item.claim_button = &claim;
-        panel.items.push_back(item);
-    }
+    auto& panel = rt.create_object("Comeback_Reward").add<Daily_Reward_Type_2>();
+    // Apart from the farm panel's slots, since both keep their claims in one record.
+    daily_panel_slots(rt, panel, clock, 60, 100);
+    panel.come_back_in_text = &text(rt, "ComeBackIn", panel.object());
 }
 
 bool press_listed(const Ref<Button>& button) {

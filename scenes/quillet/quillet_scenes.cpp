@@ -71,6 +71,7 @@
 #include "game/services/online/time_manager.h"
 #include "scenes/common/stage_rig.h"
 #include "scenes/common/startup_services.h"
+#include "scenes/quillet/daily_panel.h"
 #include "scenes/quillet/farm_monster.h"
 #include "scenes/quillet/farm_parts.h"
 #include "scenes/quillet/farm_tutorial.h"
@@ -170,37 +171,6 @@ void loading_overlay(Runtime& rt) {
     loading.loading_icon_canvasGroup1 = &group(rt, "Icon", overlay);
     loading.loading_bar_canvasGroup2 = &group(rt, "BarGroup", overlay);
     loading.bg_canvasGroup = &overlay.add<CanvasGroup>();
-}
-
-// Seven slots a period apart; none can be claimed until the server time says so.
-template <class Panel>
-Panel& daily_panel(Runtime& rt, const std::string& name, Time_Manager& clock, int32_t period_seconds,
-                   int32_t first_index) {
-    Object& root = rt.create_object(name);
-    auto& panel = root.add<Panel>();
-    panel.time_Manager = &clock;
-    panel.gmtTimeText = &text(rt, "GmtTime", root);
-    panel.firstDailyRewardTimeText = &text(rt, "FirstTime", root);
-    panel.simulatedTimeText = &text(rt, "SimulatedTime", root);
-    panel.time_different_since_firsttime = &text(rt, "SinceFirst", root);
-    panel.interval.seconds = period_seconds;
-    for (int32_t i = 0; i < 7; ++i) {
-        const std::string slot_name = "Day_" + std::to_string(i + 1);
-        Object& slot = rt.create_object(slot_name, &root);
-        DailyRewardItem item;
-        item.itemName = slot_name;
-        item.availableIndex = first_index + i;
-        item.claim_object = &slot;
-        item.lock_object = &rt.create_object("Lock", &slot);
-        Object& claimed = rt.create_object("Claimed", &slot);
-        claimed.set_active(false);
-        item.already_claim_object = &claimed;
-        auto& claim = button(rt, "Claim", slot);
-        claim.set_interactable(false);
-        item.claim_button = &claim;
-        panel.items.push_back(item);
-    }
-    return panel;
 }
 
 HeroSelectionManager::MonsterData hero(const std::string& name, bool unlocked, int32_t price,
@@ -404,7 +374,9 @@ void build_farm(Runtime& rt) {
     scenes::splash(rt, {.sound = "splash_flash", .sound_seconds = 0.6f});
     loading_overlay(rt);
     // The two daily panels keep their claims under one key, so the farm carries only the first.
-    daily_panel<Daily_Reward_Type_1>(rt, "Daily_Reward", *services.get<Time_Manager>(), 20, 0);
+    // Seven slots 20 s apart; none can be claimed until the server time says so.
+    daily_panel_slots(rt, rt.create_object("Daily_Reward").add<Daily_Reward_Type_1>(), *services.get<Time_Manager>(),
+                      20, 0);
     pooler(rt);
     heroes(rt);
     farm(rt);
