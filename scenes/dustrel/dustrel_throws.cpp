@@ -137,6 +137,8 @@ ThrowRig build_throws(Runtime& rt, Object& camera, const std::string& thrown) {
     Object& area = ui_element(rt, "Shooting_Area", {{0, 0}, {1920, 1080}}, &canvas);
     rig.area = &area.add<TouchInputManager>();
     rig.area->shootingAreaImage = &area.add<Image>();
+    // The area takes the touches over the whole screen and shows nothing of its own.
+    rig.area->shootingAreaImage->set_alpha(0.0f);
     // The aim passes through a volley still in the air.
     rig.area->ignore_ray_cast_layer = 1u << kThrownLayer;
     rig.experience = &experience_bar(rt, canvas);
