@@ -13,6 +13,7 @@ namespace scenes {
 void install_demo_ad_network(engine::Runtime& runtime) {
     engine::SimulatedAdOptions options = engine::SimulatedAdOptions::demo();
     options.clock = engine::AdClock::Virtual;
+    options.trace_limit = 4096;
     engine::install_ad_service(runtime, std::make_unique<engine::SimulatedAdService>(options));
     // Whole milliseconds move the network; the fractions carry over, so no time is lost over a
     // long run. The service is looked up each frame: a later install replaces this one.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <thread>
@@ -28,6 +29,9 @@ struct SimulatedAdOptions {
     std::int64_t load_latency_ms = 300;
     // How long the demo show script keeps a full-screen ad open before it rewards and closes.
     std::int64_t watch_ms = 1500;
+    // How many traces of calls and of callbacks the network keeps, the newest; 0 keeps them all.
+    // A long run bounds them, so its memory does not grow with every ad it loads and shows.
+    std::size_t trace_limit = 0;
 
     // A demo run: real time, callbacks on the service thread.
     static SimulatedAdOptions demo();

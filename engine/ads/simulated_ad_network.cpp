@@ -34,6 +34,9 @@ SimulatedAdNetwork::SimulatedAdNetwork(const SimulatedAdOptions& options)
 
 void SimulatedAdNetwork::trace(std::vector<AdTrace>& into, std::string_view name, AdFormat format,
                                const std::string& unit_id, AdId id) {
+    // Halving at the limit keeps the newest traces at a cost spread over many calls.
+    if (options_.trace_limit > 0 && into.size() >= options_.trace_limit)
+        into.erase(into.begin(), into.begin() + static_cast<std::ptrdiff_t>(into.size() / 2));
     into.push_back(
         AdTrace{std::string(name), format, unit_id, id, scheduler_.now_ms(), std::this_thread::get_id()});
 }
