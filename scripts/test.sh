@@ -25,6 +25,16 @@ fail() {
     failed=$((failed + 1))
 }
 
+# Adds a plain gtest binary's log to the tally; sets p and f to its passed and failed counts.
+count_gtest() {
+    p=$(sed -nE 's/^\[  PASSED  \] ([0-9]+) tests?\..*/\1/p' "$1" | tail -n1)
+    f=$(sed -nE 's/^\[  FAILED  \] ([0-9]+) tests?, listed below.*/\1/p' "$1" | tail -n1)
+    p=${p:-0}
+    f=${f:-0}
+    passed=$((passed + p))
+    failed=$((failed + f))
+}
+
 bash scripts/setup.sh || { echo "test: setup failed"; echo "total: 0 passed, 1 failed"; exit 1; }
 rm -rf "$logs" && mkdir -p "$logs"
 
@@ -70,12 +80,7 @@ else
     LIBGL_ALWAYS_SOFTWARE=1 LSAN_OPTIONS="suppressions=$PWD/tests/render/window/lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}" \
         timeout 900 xvfb-run -a -s "-screen 0 1280x720x24" "$render_bin" >"$log" 2>&1
     rc=$?
-    p=$(sed -nE 's/^\[  PASSED  \] ([0-9]+) tests?\..*/\1/p' "$log" | tail -n1)
-    f=$(sed -nE 's/^\[  FAILED  \] ([0-9]+) tests?, listed below.*/\1/p' "$log" | tail -n1)
-    p=${p:-0}
-    f=${f:-0}
-    passed=$((passed + p))
-    failed=$((failed + f))
+    count_gtest "$log"
     if [[ $rc -eq 0 ]]; then
         echo "== render: $p passed; screenshots in build/screenshots/"
     else
@@ -117,12 +122,7 @@ if cmake --preset tsan; then
                 wait "${pids[$i]}"
                 rc=$?
                 log=$logs/tsan-$s.log
-                p=$(sed -nE 's/^\[  PASSED  \] ([0-9]+) tests?\..*/\1/p' "$log" | tail -n1)
-                f=$(sed -nE 's/^\[  FAILED  \] ([0-9]+) tests?, listed below.*/\1/p' "$log" | tail -n1)
-                p=${p:-0}
-                f=${f:-0}
-                passed=$((passed + p))
-                failed=$((failed + f))
+                count_gtest "$log"
                 if [[ $rc -eq 0 ]]; then
                     echo "== tsan: $s: $p passed"
                 else
