@@ -1354,6 +1354,22 @@ std::size_t PhysicsWorld::listed_on(LayerMask mask) const {
     return listed;
 }
 
+template <class Fn>
+void PhysicsWorld::for_each_listed(LayerMask mask, const btVector3& low, const btVector3& high, Fn&& fn) {
+    for (int layer = 0; layer < PhysicsLayers::kCount; ++layer) {
+        const LayerMask bit = LayerMask{1} << layer;
+        if (!(mask & bit)) continue;
+        for (const LayerEntry& e : by_layer_[static_cast<std::size_t>(layer)]) {
+            const LayerMask taken = e.layers & mask;
+            if ((taken & (~taken + 1)) != bit) continue;
+            btCollisionObject* o = e.collider ? e.collider->standalone_.get() : e.body->body_.get();
+            btBroadphaseProxy* proxy = o ? o->getBroadphaseHandle() : nullptr;
+            if (!proxy || !TestAabbAgainstAabb2(low, high, proxy->m_aabbMin, proxy->m_aabbMax)) continue;
+            fn(*o, proxy);
+        }
+    }
+}
+
 template <class Callback>
 void PhysicsWorld::ray_test(const btVector3& from, const btVector3& to, const QueryFilter& filter, Callback& cb) {
     refresh_layer_index();
@@ -1368,20 +1384,11 @@ void PhysicsWorld::ray_test(const btVector3& from, const btVector3& to, const Qu
     btVector3 high = from;
     low.setMin(to);
     high.setMax(to);
-    for (int layer = 0; layer < PhysicsLayers::kCount; ++layer) {
-        const LayerMask bit = LayerMask{1} << layer;
-        if (!(filter.mask & bit)) continue;
-        for (const LayerEntry& e : by_layer_[static_cast<std::size_t>(layer)]) {
-            const LayerMask taken = e.layers & filter.mask;
-            if ((taken & (~taken + 1)) != bit) continue;
-            btCollisionObject* o = e.collider ? e.collider->standalone_.get() : e.body->body_.get();
-            btBroadphaseProxy* proxy = o ? o->getBroadphaseHandle() : nullptr;
-            if (!proxy || !TestAabbAgainstAabb2(low, high, proxy->m_aabbMin, proxy->m_aabbMax)) continue;
-            if (!cb.needsCollision(proxy)) continue;
-            const btCollisionObjectWrapper wrap(nullptr, o->getCollisionShape(), o, o->getWorldTransform(), -1, -1);
-            btCollisionWorld::rayTestSingleInternal(from_place, to_place, &wrap, cb);
-        }
-    }
+    for_each_listed(filter.mask, low, high, [&](btCollisionObject& o, btBroadphaseProxy* proxy) {
+        if (!cb.needsCollision(proxy)) return;
+        const btCollisionObjectWrapper wrap(nullptr, o.getCollisionShape(), &o, o.getWorldTransform(), -1, -1);
+        btCollisionWorld::rayTestSingleInternal(from_place, to_place, &wrap, cb);
+    });
 }
 
 template <class Callback>
@@ -1395,22 +1402,11 @@ void PhysicsWorld::contact_test(btCollisionObject& probe, const QueryFilter& fil
     probe.getCollisionShape()->getAabb(probe.getWorldTransform(), low, high);
     const btCollisionObjectWrapper probe_wrap(nullptr, probe.getCollisionShape(), &probe, probe.getWorldTransform(),
                                               -1, -1);
-    for (int layer = 0; layer < PhysicsLayers::kCount; ++layer) {
-        const LayerMask bit = LayerMask{1} << layer;
-        if (!(filter.mask & bit)) continue;
-        for (const LayerEntry& e : by_layer_[static_cast<std::size_t>(layer)]) {
-            // A body on several of the mask's layers is met under the lowest of them only.
-            const LayerMask taken = e.layers & filter.mask;
-            if ((taken & (~taken + 1)) != bit) continue;
-            btCollisionObject* o = e.collider ? e.collider->standalone_.get() : e.body->body_.get();
-            btBroadphaseProxy* proxy = o ? o->getBroadphaseHandle() : nullptr;
-            if (!proxy || o == &probe) continue;
-            if (!TestAabbAgainstAabb2(low, high, proxy->m_aabbMin, proxy->m_aabbMax)) continue;
-            if (!cb.needsCollision(proxy)) continue;
-            const btCollisionObjectWrapper wrap(nullptr, o->getCollisionShape(), o, o->getWorldTransform(), -1, -1);
-            contact_between(bt_->dispatcher, bt_->world.getDispatchInfo(), probe_wrap, wrap, cb);
-        }
-    }
+    for_each_listed(filter.mask, low, high, [&](btCollisionObject& o, btBroadphaseProxy* proxy) {
+        if (&o == &probe || !cb.needsCollision(proxy)) return;
+        const btCollisionObjectWrapper wrap(nullptr, o.getCollisionShape(), &o, o.getWorldTransform(), -1, -1);
+        contact_between(bt_->dispatcher, bt_->world.getDispatchInfo(), probe_wrap, wrap, cb);
+    });
 }
 
 void PhysicsWorld::collect_overlaps(btCollisionObject& probe, const QueryFilter& filter,

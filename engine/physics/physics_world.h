@@ -201,6 +201,11 @@ private:
     void refresh_layer_index();
     // Objects the layer index holds on the mask's layers, a body once per layer.
     std::size_t listed_on(LayerMask mask) const;
+    // Calls fn(object, proxy) for each object the layer index holds on the mask's layers whose
+    // box meets low..high, once each: a body on several of the mask's layers is met under the
+    // lowest of them only.
+    template <class Fn>
+    void for_each_listed(LayerMask mask, const btVector3& low, const btVector3& high, Fn&& fn);
 
     struct PairKey {
         uint64_t low;
